@@ -1,0 +1,29 @@
+// DOS file services over the current directory of the current drive. Every
+// operation returns 0 or a DOS error code: 2 file not found, 3 path not
+// found, 4 no handles left, 5 access denied, and 150 plus the critical-error
+// number for disk errors (150 write-protected, 152 drive not ready, 160 write
+// fault, 161 read fault, 162 general failure).
+#pragma once
+#include <stdint.h>
+
+using FileHandle = uint16_t;
+
+// Opens an existing file for reading and writing.
+uint16_t DosOpenFile(const char* name, FileHandle* handle);
+// Creates a file with normal attributes, or truncates an existing one to 0
+// bytes, open for writing.
+uint16_t DosCreateFile(const char* name, FileHandle* handle);
+// Reads up to count bytes; *transferred tells how many were read.
+uint16_t DosReadFile(FileHandle handle, uint8_t* buffer, uint16_t count, uint16_t* transferred);
+// Writes count bytes; *transferred tells how many were written.
+uint16_t DosWriteFile(FileHandle handle, const uint8_t* buffer, uint16_t count, uint16_t* transferred);
+// Sets the position to offset bytes from the start, also beyond the end.
+uint16_t DosSeekFile(FileHandle handle, uint32_t offset);
+uint16_t DosFileSize(FileHandle handle, int32_t* size);
+uint16_t DosCloseFile(FileHandle handle);
+uint16_t DosDeleteFile(const char* name);
+
+// Free bytes of the current drive as DOS reports them: sectors per cluster
+// times bytes per sector times free clusters, at most 2147483647; -1 when the
+// drive cannot be queried.
+int32_t DosFreeSpace();
