@@ -1,0 +1,65 @@
+#include "platform/frontend/session.h"
+
+#include <cstdlib>
+
+#include "platform/frontend/png_file.h"
+#include "platform/frontend/screen_image.h"
+
+Session::Session(const IntroOptions& options) : options_(options) {}
+
+Session::~Session() {
+  if (trace_) std::fclose(trace_);
+}
+
+bool Session::Open(std::string& message) {
+  if (options_.traceFile.empty()) return true;
+  trace_ = std::fopen(options_.traceFile.c_str(), "w");
+  if (!trace_) message = "cannot write trace file '" + options_.traceFile + "'";
+  return trace_ != nullptr;
+}
+
+void Session::RetraceBegins(uint32_t retrace) {
+  WriteDumps(false, retrace);
+  if (options_.maxRetraces != 0 && retrace >= options_.maxRetraces) {
+    std::fprintf(stderr, "intro: the program had not ended by retrace %u\n", retrace);
+    std::fflush(nullptr);
+    std::exit(124);
+  }
+  for (const ScriptedKey& key : options_.keys)
+    if (key.retrace == retrace) MachineStoreKeystroke(key.character, key.scan);
+  for (uint32_t at : options_.breaks)
+    if (at == retrace) MachineCtrlBreak();
+}
+
+void Session::TraceEvent(const char* name, const std::string& fields) {
+  const Machine& m = TheMachine();
+  std::fprintf(trace_, "{\"t_us\":%llu,\"retrace\":%u,\"event\":\"%s\"%s%s}\n",
+               static_cast<unsigned long long>(m.clock.now / 1000), m.clock.retracesBegun, name,
+               fields.empty() ? "" : ",", fields.c_str());
+}
+
+void Session::ProgramEnds(uint8_t) { WriteDumps(true, 0); }
+
+void Session::WriteDumps(bool atExit, uint32_t retrace) {
+  for (const ScheduledDump& dump : options_.dumps) {
+    if (dump.atExit != atExit || (!atExit && dump.retrace != retrace)) continue;
+    if (!WriteMachineDump(TheMachine(), dump.file)) std::fprintf(stderr, "intro: cannot write dump '%s'\n", dump.file.c_str());
+  }
+}
+
+bool WriteMachineDump(const Machine& machine, const std::string& file) {
+  if (file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0) {
+    if (InGraphicsMode(machine)) return WriteIndexedPng(file, CaptureGraphicsFrame(machine));
+    return WriteRgbPng(file, RenderTextScreen(machine, true));
+  }
+  FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out) return false;
+  const Video& v = machine.video;
+  uint8_t cursor[2] = {static_cast<uint8_t>(v.cursorColumn + 1), static_cast<uint8_t>(v.cursorRow + 1)};
+  std::fwrite(&v.mode, 1, 1, out);
+  std::fwrite(machine.dac.components, 1, sizeof machine.dac.components, out);
+  std::fwrite(v.graphicsWindow, 1, sizeof v.graphicsWindow, out);
+  std::fwrite(v.textMemory, 1, 4000, out);
+  std::fwrite(cursor, 1, 2, out);
+  return std::fclose(out) == 0;
+}

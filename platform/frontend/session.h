@@ -1,0 +1,34 @@
+// The scripted side of a run of `intro` on the emulated PC, shared by the
+// headless and the window front end: keystrokes and Ctrl-Breaks at given
+// retraces, machine-state dumps, the trace file and the retrace limit.
+#pragma once
+#include <stdint.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/frontend/options.h"
+#include "platform/machine/machine.h"
+
+class Session : public MachineObserver {
+ public:
+  explicit Session(const IntroOptions& options);
+  ~Session() override;
+  // False when the trace file cannot be opened; message says why.
+  bool Open(std::string& message);
+
+  void RetraceBegins(uint32_t retrace) override;
+  bool Tracing() const override { return trace_ != nullptr; }
+  void TraceEvent(const char* name, const std::string& fields) override;
+  void ProgramEnds(uint8_t exitCode) override;
+
+ private:
+  void WriteDumps(bool atExit, uint32_t retrace);
+
+  const IntroOptions& options_;
+  FILE* trace_ = nullptr;
+};
+
+// Writes the machine state to a .png (the picture the viewer sees) or a .bin
+// (mode, DAC, graphics window, text buffer, cursor column and row).
+bool WriteMachineDump(const Machine& machine, const std::string& file);
