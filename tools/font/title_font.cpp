@@ -61,7 +61,8 @@ Mask outlineMask(art::OutlineFont& font, char32_t code) {
     const double left = std::round((GlyphWidth - squeezed.width() / Supersample) / 2.0) * Supersample;
 
     // Enlarged marks that would hang below the cell are lifted back into it.
-    const double baseline = std::min(Baseline * Supersample, GlyphHeight * Supersample - squeezed.bottom);
+    const double lifted = std::min(Baseline * Supersample, GlyphHeight * Supersample - squeezed.bottom);
+    const double baseline = enlargementOf(code) > 1.0 ? lifted : Baseline * Supersample;
 
     art::Grid fine(GlyphWidth * Supersample, GlyphHeight * Supersample);
     font.drawChar(fine, code, left - squeezed.left, baseline);
