@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <string_view>
 
 #include "../art/coverage.h"
@@ -23,9 +22,9 @@ constexpr int MaxLevel = 62;                        // brightest DAC level used
 
 // "VuRK" placement in picture pixels.
 constexpr std::string_view BlockWord = "VuRK";
-constexpr double BlockCapHeight = 46.0;
+constexpr double BlockCapHeight = 44.0;
 constexpr double BlockLeft = 38.0;
-constexpr double BlockBaseline = 93.0;
+constexpr double BlockBaseline = 91.0;
 constexpr double BlockWidthScale = 1.08;  // a touch wider than the book face
 constexpr double BlockTracking = -2.0;    // pixels between letters
 
@@ -35,12 +34,14 @@ const std::vector<Stroke> ScriptStrokes = {
     {{{116, 62}, {115, 88}, {111, 112}, {103, 133}}, 10.0, 0.1, 0.4},
     {{{90, 84}, {96, 64}, {124, 57}, {146, 61}, {168, 66}, {168, 98}, {140, 106}, {128, 109}, {116, 108}, {108, 103}},
      8.0, 0.2, 0.2},
+    // a swash from under the V that runs into the foot of the P
+    {{{44, 116}, {50, 129}, {74, 132}, {104, 126}}, 4.5, 0.5, 0.2},
     // e
     {{{148, 119}, {162, 118}, {178, 112}, {178, 102}, {178, 92}, {162, 92}, {154, 104},
       {147, 116}, {151, 131}, {165, 131}, {174, 131}, {181, 125}, {187, 118}},
      5.5, 0.15, 0.3},
     // N: thin upstroke, broad diagonal, rising stem with a curl
-    {{{187, 131}, {190, 110}, {194, 86}, {199, 64}}, 6.0, 0.3, 0.0},
+    {{{187, 131}, {190, 110}, {194, 86}, {199, 64}}, 7.0, 0.3, 0.0},
     {{{199, 64}, {207, 88}, {215, 110}, {225, 131}}, 8.0, 0.0, 0.0},
     {{{225, 131}, {228, 108}, {232, 86}, {237, 66}, {239, 61}, {242, 59}, {245, 60}}, 6.0, 0.0, 0.3},
     // T: rising bar over a broad stem that dries out at the foot
@@ -93,7 +94,7 @@ art::Grid blockMask(art::OutlineFont& font) {
 }
 
 art::Grid silverShade(const art::Grid& mask) {
-    const art::Grid bevel = relief(mask, 3 * Fine / 2, 60.0);
+    const art::Grid bevel = relief(mask, 3 * Fine / 2, 110.0);
     const double top = (BlockBaseline - BlockCapHeight) * Fine, bottom = BlockBaseline * Fine;
     art::Grid shade(mask.width(), mask.height());
     for (int y = 0; y < mask.height(); ++y) {
