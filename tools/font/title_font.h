@@ -1,0 +1,45 @@
+// The intro's title font: 16 x 18 glyphs shaded with the run-time title
+// colours, plus the character sets and the scroll strip built from them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../art/png_out.h"
+#include "../art/text_raster.h"
+
+namespace font {
+
+constexpr int GlyphWidth = 16;
+constexpr int GlyphHeight = 18;
+constexpr int GlyphBytes = GlyphWidth * GlyphHeight;
+using Glyph = std::array<uint8_t, GlyphBytes>;
+
+// Characters drawn by the sign glyphs, in the order the glyphs are stored.
+constexpr std::string_view SignOrder = "0123456789!@:,?";
+
+// Glyph entries 0..7 as the intro sets them: background, white, then six
+// blues from light to dark.
+extern const std::vector<art::Rgb6> TitleColours;
+
+// The credit line shown in the scroll strip: 40 characters the font has.
+extern const std::string_view ScrollLine;
+
+std::vector<Glyph> letterGlyphs(art::OutlineFont& font);  // 'a' to 'z', capital shapes
+std::vector<Glyph> signGlyphs(art::OutlineFont& font);   // in SignOrder
+
+// A 256-bit membership set: bit c % 8 of byte c / 8 marks character c.
+std::vector<uint8_t> characterSet(std::string_view members);
+std::string letterCharacters();
+
+// Byte 0 unused, then 18 rows of 641: 40 cells of 16 columns and a zero column.
+std::vector<uint8_t> scrollStrip(std::string_view line, const std::vector<Glyph>& letters,
+                                 const std::vector<Glyph>& signs);
+
+// The glyphs laid out in rows of 13 with a gap, as indices into TitleColours.
+std::vector<uint8_t> glyphSheet(const std::vector<Glyph>& glyphs, int& width, int& height);
+
+}  // namespace font

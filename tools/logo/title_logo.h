@@ -1,0 +1,25 @@
+// The intro's title picture: "VuRK" in bevelled silver block capitals in
+// front of "PeNT" in red brush script, on black, as a RIX3 file.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "../art/png_out.h"
+#include "../art/text_raster.h"
+
+namespace logo {
+
+constexpr int PictureWidth = 320;
+constexpr int PictureHeight = 200;
+
+// The lettering must stay inside this box; everything around it is black.
+constexpr int ContentLeft = 36, ContentRight = 287, ContentTop = 45, ContentBottom = 137;
+
+std::vector<art::Rgb6> logoPalette();
+std::vector<uint8_t> logoPixels(art::OutlineFont& blockFont);
+
+// Head, 768-byte palette and 64000 uncompressed pixels: 64778 bytes.
+std::vector<uint8_t> rixFile(const std::vector<uint8_t>& pixels, const std::vector<art::Rgb6>& palette);
+
+}  // namespace logo
