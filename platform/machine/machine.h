@@ -33,6 +33,9 @@ class MachineObserver {
   virtual void TraceEvent(const char* name, const std::string& fields) { (void)name, (void)fields; }
   // The program is ending with this exit code, after its last output.
   virtual void ProgramEnds(uint8_t exitCode) { (void)exitCode; }
+  // Sound the FM card has made, in time order: interleaved stereo frames of
+  // 16-bit samples at the chip's own rate of 49716 Hz.
+  virtual void FmSamples(const int16_t* frames, size_t count) { (void)frames, (void)count; }
 };
 
 // Reads of a location that programs poll in a loop. A read that repeats the
