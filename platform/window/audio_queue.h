@@ -1,0 +1,60 @@
+// How the FM card's sound is kept flowing to the host's audio device.
+//
+// Each batch of chip samples covers a stretch of virtual time that ends at
+// the machine's present, and should finish playing a fixed latency after the
+// wall time of that end. The plan for a batch compares where the device's
+// queue would put it with where it belongs:
+// - much too early (the device ran dry, or the chip sent nothing for a while):
+//   silence first, faded from the last sample so that nothing clicks;
+// - much too late (after a stall of the host): the queue starts afresh;
+// - a few milliseconds off on average (the device's crystal runs a little
+//   fast or slow against the wall clock): the stream is lengthened or
+//   shortened by one frame in a thousand until the average is back.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+
+#include <vector>
+
+constexpr int kChipRate = 49716;  // frames per second of the FM chip's output
+
+struct QueuePlan {
+  bool restart = false;  // drop what the device still has queued
+  double silence = 0;    // seconds of silence before the batch
+  int stretch = 0;       // +1: lengthen the stream, -1: shorten it, 0: as it is
+};
+
+class AudioQueuePolicy {
+ public:
+  // Kept queued ahead of the device's own buffer: more than the longest gap
+  // between batches (one emulated frame) plus the device's period.
+  static constexpr double kLatency = 0.030;
+  static constexpr double kRunDry = 0.015;
+  static constexpr double kStale = 0.040;
+  static constexpr double kDriftBand = 0.003;
+  static constexpr double kAveraging = 0.5;  // seconds of sound the error is averaged over
+
+  // queued: seconds the device has yet to play; batch: the batch's length in
+  // seconds; lead: how far the batch's end lies ahead of the wall clock.
+  QueuePlan Plan(double queued, double batch, double lead);
+
+ private:
+  double averageError_ = 0;
+};
+
+// Appends `frames` stereo frames of silence that start with a short fade
+// from `last`, the last frame sent, so that the wave does not jump to zero.
+void AppendSilence(const int16_t last[2], size_t frames, std::vector<int16_t>& out);
+// Fades the first frames of a stream that resumes after silence in from zero.
+void FadeIn(int16_t* frames, size_t count);
+
+// Lengthens or shortens a stream by one frame in kInterval: an extra frame
+// halfway between two neighbours, or two neighbours merged into their mean.
+class FrameStretcher {
+ public:
+  static constexpr size_t kInterval = 1000;
+  void Append(const int16_t* frames, size_t count, int stretch, std::vector<int16_t>& out);
+
+ private:
+  size_t sinceLast_ = 0;
+};

@@ -1,0 +1,16 @@
+#include "platform/window/picture_rect.h"
+
+PictureRect FitMonitorPicture(int windowWidth, int windowHeight) {
+  if (windowWidth <= 0 || windowHeight <= 0) return {};
+  PictureRect rect;
+  if (windowWidth * 3 >= windowHeight * 4) {
+    rect.height = windowHeight;
+    rect.width = (windowHeight * 4 + 1) / 3;  // nearest whole pixel
+  } else {
+    rect.width = windowWidth;
+    rect.height = (windowWidth * 3 + 2) / 4;
+  }
+  rect.x = (windowWidth - rect.width) / 2;
+  rect.y = (windowHeight - rect.height) / 2;
+  return rect;
+}

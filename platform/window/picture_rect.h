@@ -1,0 +1,13 @@
+// Where the emulated monitor's picture goes in the window. A VGA monitor
+// shows every mode across the same 4:3 tube, so the 320 x 200 frame and the
+// 720 x 400 text screen alike fill the largest centred 4:3 rectangle; the
+// rest of the window stays black.
+#pragma once
+
+struct PictureRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const PictureRect&) const = default;
+};
+
+// Sizes are in output pixels; an empty window gets an empty rectangle.
+PictureRect FitMonitorPicture(int windowWidth, int windowHeight);

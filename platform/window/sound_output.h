@@ -1,0 +1,38 @@
+// The FM card's output on the host's audio device: resampled from the chip's
+// rate to the device's by an SDL audio stream and queued after the plan of
+// AudioQueuePolicy, so that the sound stays continuous and close behind the
+// picture.
+#pragma once
+#include <SDL_audio.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/window/audio_queue.h"
+
+class SoundOutput {
+ public:
+  // Nothing when the host has no audio device: the intro then runs silent.
+  static std::unique_ptr<SoundOutput> Open();
+  ~SoundOutput();
+  SoundOutput(const SoundOutput&) = delete;
+  SoundOutput& operator=(const SoundOutput&) = delete;
+
+  // frames: interleaved stereo at kChipRate; lead: seconds by which the end
+  // of the batch lies ahead of the wall clock.
+  void Queue(const int16_t* frames, size_t count, double lead);
+
+ private:
+  SoundOutput(SDL_AudioDeviceID device, int deviceRate, SDL_AudioStream* stream);
+  double QueuedSeconds() const;
+  void SendToDevice();
+
+  SDL_AudioDeviceID device_;
+  int deviceRate_;
+  SDL_AudioStream* stream_;
+  AudioQueuePolicy policy_;
+  FrameStretcher stretcher_;
+  int16_t last_[2] = {0, 0};
+  std::vector<int16_t> chipFrames_;
+  std::vector<uint8_t> deviceBytes_;
+};

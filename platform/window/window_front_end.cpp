@@ -1,0 +1,132 @@
+// The window front end: the program runs on the emulated PC in real time,
+// its monitor in a host window, its FM card on the host's audio device and
+// the host's keyboard as the PC's. The scripted session (keys, dumps, trace,
+// retrace limit) works here as in the headless front end.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/frontend/front_end.h"
+#include "platform/frontend/session.h"
+#include "platform/window/frame_pacer.h"
+#include "platform/window/monitor_window.h"
+#include "platform/window/pc_keyboard.h"
+#include "platform/window/quiet_stderr.h"
+#include "platform/window/sound_output.h"
+
+namespace {
+
+constexpr uint32_t kBlinkFrames = 16;  // frames on, then as many off
+
+std::unique_ptr<SoundOutput> OpenSound() {
+  QuietStderr quiet;
+  return SoundOutput::Open();
+}
+
+class WindowSession : public Session {
+ public:
+  WindowSession(const IntroOptions& options, MonitorWindow& window)
+      : Session(options), window_(window), sound_(OpenSound()), pacer_(FramePacer::Clock::now()) {}
+
+  void RetraceBegins(uint32_t retrace) override {
+    WaitUntilDue();
+    HandleEvents();
+    window_.Show(TheMachine(), retrace / kBlinkFrames % 2 == 0);
+    Session::RetraceBegins(retrace);
+  }
+
+  void FmSamples(const int16_t* frames, size_t count) override {
+    if (!sound_) return;
+    std::chrono::duration<double> lead = pacer_.WallTimeOf(TheMachine().clock.now) - FramePacer::Clock::now();
+    sound_->Queue(frames, count, lead.count());
+  }
+
+  void ProgramEnds(uint8_t exitCode) override {
+    Session::ProgramEnds(exitCode);
+    sound_.reset();
+  }
+
+ private:
+  // The machine's only wait: the virtual clock never runs ahead of the wall.
+  void WaitUntilDue() {
+    FramePacer::Clock::time_point now = FramePacer::Clock::now();
+    FramePacer::Clock::time_point due = pacer_.DueTime(TheMachine().clock.now, now);
+    if (due > now) std::this_thread::sleep_until(due);
+  }
+
+  void HandleEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) SwitchOff();
+      if (event.type == SDL_KEYDOWN) HandleKey(event.key);
+      if (event.type == SDL_WINDOWEVENT) window_.RedrawNextTime();
+    }
+  }
+
+  void HandleKey(const SDL_KeyboardEvent& key) {
+    SDL_Scancode code = key.keysym.scancode;
+    if ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (key.keysym.mod & KMOD_ALT)) {
+      if (!key.repeat) window_.ToggleFullScreen();
+      return;
+    }
+    PcKeyPress press = PcKeyPressFor(code, key.keysym.mod);
+    if (press.kind == PcKeyPress::Kind::Keystroke) MachineStoreKeystroke(press.character, press.scan);
+    if (press.kind == PcKeyPress::Kind::CtrlBreak) MachineCtrlBreak();
+  }
+
+  // Closing the window is switching the PC off: the program ends where it is.
+  [[noreturn]] void SwitchOff() {
+    sound_.reset();
+    std::fflush(nullptr);
+    std::exit(0);
+  }
+
+  MonitorWindow& window_;
+  std::unique_ptr<SoundOutput> sound_;
+  FramePacer pacer_;
+};
+
+// SDL falls back on drivers that draw where nobody sees it when the host has
+// no display; a window there would run the intro for no one.
+bool OnRealDisplay() {
+  static const char* const kInvisible[] = {"offscreen", "dummy", "evdev"};
+  if (std::getenv("SDL_VIDEODRIVER")) return true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  for (const char* invisible : kInvisible)
+    if (std::strcmp(driver, invisible) == 0) return false;
+  return true;
+}
+
+bool StartVideo() {
+  QuietStderr quiet;
+  return SDL_Init(SDL_INIT_VIDEO) == 0;
+}
+
+int NoWindow(const char* reason) {
+  std::fprintf(stderr, "intro: cannot open a window (%s); run it with --headless\n", reason);
+  SDL_Quit();
+  return 2;
+}
+
+}  // namespace
+
+int RunWindow(const IntroOptions& options) {
+  // Host signals keep their usual effect rather than becoming a window close.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (!StartVideo()) return NoWindow(SDL_GetError());
+  if (!OnRealDisplay()) return NoWindow("no display");
+  static MonitorWindow window;
+  std::string message;
+  if (!window.Open(message)) return NoWindow(message.c_str());
+  static WindowSession session(options, window);
+  if (!session.Open(message)) {
+    std::fprintf(stderr, "intro: %s\n", message.c_str());
+    return 2;
+  }
+  RunProgramOnMachine(options, session);
+}
