@@ -40,9 +40,14 @@ MonitorWindow::~MonitorWindow() {
 bool MonitorWindow::Open(std::string& message) {
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth, kDefaultHeight,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // SDL's software renderer, straight to the window with shared memory: the
+  // pictures are small and nearest-neighbour scaling is a cheap copy, which
+  // costs less than a GL context where GL itself is drawn in software (hosts
+  // without a GPU, virtual displays); SDL_RENDER_DRIVER picks another.
   // No vsync: frames are paced by the emulated retrace, and a present that
   // waited for the host's refresh would hold the machine back to its rate.
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     message = SDL_GetError();
     return false;

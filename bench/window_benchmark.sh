@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The window front end's costs under Xvfb with the dummy audio driver:
+# - start: wall time from launching `intro` to its first presented frame
+#   (the dump of retrace 1 is written right after that frame is presented);
+# - CPU: share of one core used by `intro` over 30 s of the scene, which
+#   waits for a key (utime + stime from /proc/PID/stat).
+# Usage: bench/window_benchmark.sh [path/to/intro]   (default: build/intro/intro)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+intro=${1:-$root/build/intro/intro}
+seconds=30
+work=$(mktemp -d)
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+cleanup() { kill "$xvfb" 2>/dev/null || true; kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(head -n1 "$work/display") SDL_AUDIODRIVER=dummy
+
+starts=()
+for run in 1 2 3 4 5; do
+  rm -f "$work/first.png"
+  begin=$(date +%s%N)
+  "$intro" --dump "1:$work/first.png" --max-retraces 2 >/dev/null 2>&1 || true
+  shown=$(stat -c %.9Y "$work/first.png" | tr -d .)
+  starts+=($(( (shown - begin) / 1000000 )))
+done
+echo "start to first presented frame: ${starts[*]} ms (5 runs)"
+
+"$intro" >/dev/null 2>&1 &
+pid=$!
+hz=$(getconf CLK_TCK)
+sleep 3  # past the text fade, into the scene
+cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+before=$(cpu)
+sleep "$seconds"
+after=$(cpu)
+echo "CPU during ${seconds} s of the scene: $(awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" \
+  'BEGIN { printf "%.1f%% of one core", 100 * t / hz / s }')"
