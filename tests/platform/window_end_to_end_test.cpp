@@ -1,0 +1,274 @@
+// `intro` in a window on a virtual X display, as a user would run it: the
+// window shows the same picture as the headless front end's dump of that
+// moment, a key press reaches the program, and the program's end closes the
+// window with its exit code. Skipped where no X server can be started.
+#include <gtest/gtest.h>
+// After GoogleTest: Xlib's macros (None, Bool) would break its headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <png.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// The text fade at the start: the prompt's text is still lit, and every
+// retrace shows a different picture, so the one on show is told apart.
+constexpr int kFirstCompared = 16;
+constexpr int kFramesCompared = 50;
+constexpr int kWindowWidth = 960, kWindowHeight = 720;
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb = {};
+  const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+// A child process with the environment changed by `set` (NAME=value) and
+// `unset` (NAME), its output to the given file.
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& set, const std::vector<std::string>& unset,
+            const std::string& output, int keepOpenFd = -1) {
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e) {
+    std::string entry = *e, name = entry.substr(0, entry.find('='));
+    bool dropped = false;
+    for (const std::string& s : set) dropped |= s.substr(0, s.find('=')) == name;
+    for (const std::string& u : unset) dropped |= u == name;
+    if (!dropped) environment.push_back(entry);
+  }
+  environment.insert(environment.end(), set.begin(), set.end());
+  std::vector<char*> args, envp;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+  args.push_back(nullptr), envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  if (keepOpenFd >= 0) posix_spawn_file_actions_adddup2(&actions, keepOpenFd, keepOpenFd);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// The exit code, or nothing when the process has not exited in time.
+std::optional<int> WaitForExit(pid_t pid, std::chrono::milliseconds limit) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  do {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::this_thread::sleep_for(5ms);
+  } while (std::chrono::steady_clock::now() < end);
+  return std::nullopt;
+}
+
+void Stop(pid_t pid) {
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::optional<Picture> ReadPng(const fs::path& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return std::nullopt;
+  image.format = PNG_FORMAT_RGB;
+  Picture picture{static_cast<int>(image.width), static_cast<int>(image.height)};
+  picture.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return std::nullopt;
+  return picture;
+}
+
+// The window of the X display's only client: the largest viewable top-level window.
+Window FindShownWindow(Display* display) {
+  Window root, parent, *children = nullptr, found = 0;
+  unsigned count = 0, largest = 0;
+  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable &&
+        static_cast<unsigned>(a.width * a.height) > largest)
+      found = children[i], largest = a.width * a.height;
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+Picture Screenshot(Display* display, Window window) {
+  XWindowAttributes a;
+  XGetWindowAttributes(display, window, &a);
+  XImage* image = XGetImage(display, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+  Picture shot{a.width, a.height};
+  shot.rgb.reserve(static_cast<size_t>(a.width) * a.height * 3);
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      unsigned long p = XGetPixel(image, x, y);
+      shot.rgb.insert(shot.rgb.end(), {static_cast<uint8_t>((p & image->red_mask) >> 16),
+                                       static_cast<uint8_t>((p & image->green_mask) >> 8),
+                                       static_cast<uint8_t>(p & image->blue_mask)});
+    }
+  XDestroyImage(image);
+  return shot;
+}
+
+bool Close(const uint8_t* a, const uint8_t* b) {
+  for (int c = 0; c < 3; ++c)
+    if (std::abs(a[c] - b[c]) > 2) return false;
+  return true;
+}
+
+struct CursorCell {
+  int column, row;
+  // The two lines of the underline, which a blinking cursor may show or not.
+  bool Holds(int x, int y) const { return x / 9 == column && y / 16 == row && y % 16 >= 14; }
+};
+
+// Window pixels that show none of the picture's pixels they cover (the
+// picture filling the window, scaled by nearest neighbour).
+int MismatchedPixels(const Picture& shot, const Picture& picture, CursorCell cursor) {
+  int mismatched = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      bool shown = false;
+      for (int py = y * picture.height / shot.height; py <= ((y + 1) * picture.height - 1) / shot.height; ++py)
+        for (int px = x * picture.width / shot.width; px <= ((x + 1) * picture.width - 1) / shot.width; ++px)
+          shown |= cursor.Holds(px, py) || Close(shot.At(x, y), picture.At(px, py));
+      mismatched += !shown;
+    }
+  return mismatched;
+}
+
+bool Lit(const Picture& picture) {
+  for (uint8_t component : picture.rgb)
+    if (component > 0x20) return true;
+  return false;
+}
+
+class WindowedIntro : public testing::Test {
+ protected:
+  void SetUp() override {
+    work_ = fs::temp_directory_path() / ("window_test_" + std::to_string(getpid()));
+    fs::create_directories(work_);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {}, {},
+                  (work_ / "xvfb.log").string(), fds[1]);
+    close(fds[1]);
+    std::string number;
+    pollfd wait{fds[0], POLLIN, 0};
+    char c;
+    while (xvfb_ > 0 && poll(&wait, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) GTEST_SKIP() << "no X server could be started (Xvfb from Debian's xvfb)";
+    display_ = ":" + number;
+    x_ = XOpenDisplay(display_.c_str());
+    ASSERT_NE(x_, nullptr);
+  }
+
+  void TearDown() override {
+    if (x_) XCloseDisplay(x_);
+    if (xvfb_ > 0) Stop(xvfb_);
+    fs::remove_all(work_);
+  }
+
+  // The headless run's pictures of the retraces compared, and where its
+  // cursor stands then.
+  std::vector<Picture> HeadlessPictures(CursorCell& cursor) {
+    std::vector<std::string> argv = {INTRO_PATH, "--headless", "--dump", std::to_string(kFirstCompared) + ":" + (work_ / "cursor.bin").string(),
+                                     "--key", std::to_string(kFirstCompared + kFramesCompared)};
+    for (int i = 0; i < kFramesCompared; ++i) argv.insert(argv.end(), {"--dump", std::to_string(kFirstCompared + i) + ":" + Frame(i)});
+    pid_t headless = Spawn(argv, {}, {}, (work_ / "headless.log").string());
+    EXPECT_EQ(WaitForExit(headless, 30s), 0) << ReadText(work_ / "headless.log");
+    std::string state = ReadText(work_ / "cursor.bin");
+    cursor = {state[state.size() - 2] - 1, state[state.size() - 1] - 1};
+    std::vector<Picture> pictures;
+    for (int i = 0; i < kFramesCompared; ++i) pictures.push_back(ReadPng(Frame(i)).value_or(Picture{}));
+    return pictures;
+  }
+
+  std::string Frame(int i) const { return (work_ / ("headless" + std::to_string(i) + ".png")).string(); }
+
+  fs::path work_;
+  pid_t xvfb_ = -1;
+  std::string display_;
+  Display* x_ = nullptr;
+};
+
+TEST_F(WindowedIntro, ShowsTheHeadlessPictureTakesAKeyAndEndsWithTheProgram) {
+  CursorCell cursor{};
+  std::vector<Picture> headless = HeadlessPictures(cursor);
+  ASSERT_EQ(headless.front().width, 720);
+
+  // The window's own dump of the first compared retrace says that the
+  // retrace has been presented; the window is then held still to be looked at.
+  fs::path presented = work_ / "window.png";
+  pid_t intro = Spawn({INTRO_PATH, "--dump", std::to_string(kFirstCompared) + ":" + presented.string()},
+                      {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy",
+                       "ASAN_OPTIONS=detect_leaks=0"},  // the display libraries' own allocations at exit
+                      {}, (work_ / "window.log").string());
+  ASSERT_GT(intro, 0);
+  auto limit = std::chrono::steady_clock::now() + 20s;
+  while (!fs::exists(presented) && std::chrono::steady_clock::now() < limit && !WaitForExit(intro, 0ms)) std::this_thread::sleep_for(1ms);
+  kill(intro, SIGSTOP);
+  ASSERT_TRUE(fs::exists(presented)) << ReadText(work_ / "window.log");
+  std::this_thread::sleep_for(200ms);  // for the X server to finish the last frame's requests
+  Window window = FindShownWindow(x_);
+  ASSERT_NE(window, 0u);
+  Picture shot = Screenshot(x_, window);
+  kill(intro, SIGCONT);
+
+  ASSERT_EQ(shot.width, kWindowWidth);
+  ASSERT_EQ(shot.height, kWindowHeight);
+  EXPECT_TRUE(Lit(shot));
+  int fewest = shot.width * shot.height;
+  for (const Picture& picture : headless) fewest = std::min(fewest, MismatchedPixels(shot, picture, cursor));
+  EXPECT_EQ(fewest, 0) << "no retrace's picture of the headless run is the window's";
+
+  pid_t key = Spawn({"xdotool", "mousemove", "--window", std::to_string(window), "10", "10", "key", "space"},
+                    {"DISPLAY=" + display_}, {}, (work_ / "xdotool.log").string());
+  ASSERT_EQ(WaitForExit(key, 10s), 0) << ReadText(work_ / "xdotool.log");
+  // The key ends the scene; the music's last retraces and the text fade-in
+  // take about 3.2 s after it.
+  std::optional<int> exitCode = WaitForExit(intro, 20s);
+  if (!exitCode) Stop(intro);
+  EXPECT_EQ(exitCode, 0) << ReadText(work_ / "window.log");
+}
+
+TEST(WindowFrontEnd, WithoutADisplaySaysSoInOneLineNamingTheHeadlessFrontEnd) {
+  fs::path log = fs::temp_directory_path() / ("no_display_" + std::to_string(getpid()) + ".log");
+  pid_t intro = Spawn({INTRO_PATH, "--max-retraces", "1"}, {"ASAN_OPTIONS=detect_leaks=0"},
+                      {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, log.string());
+  std::optional<int> exitCode = WaitForExit(intro, 20s);
+  if (!exitCode) Stop(intro);
+  std::string said = ReadText(log);
+  fs::remove(log);
+  EXPECT_EQ(exitCode, 2);
+  EXPECT_NE(said.find("--headless"), std::string::npos) << said;
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+}
+
+}  // namespace
