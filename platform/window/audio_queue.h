@@ -30,7 +30,7 @@ class AudioQueuePolicy {
   // between batches (one emulated frame) plus the device's period.
   static constexpr double kLatency = 0.030;
   static constexpr double kRunDry = 0.015;
-  static constexpr double kStale = 0.040;
+  static constexpr double kStale = 0.015;
   static constexpr double kDriftBand = 0.003;
   static constexpr double kAveraging = 0.5;  // seconds of sound the error is averaged over
 

@@ -25,8 +25,26 @@ void CollectPictureInputs(const Machine& machine, bool blinkOn, std::vector<uint
   out.insert(out.end(), video.textMemory, video.textMemory + kTextColumns * kTextRows * 2);
 }
 
-RgbImage MakePicture(const Machine& machine, bool blinkOn) {
-  return InGraphicsMode(machine) ? ToRgb(CaptureGraphicsFrame(machine)) : RenderTextScreen(machine, blinkOn);
+uint32_t Xrgb(const uint8_t* rgb) { return static_cast<uint32_t>(rgb[0]) << 16 | rgb[1] << 8 | rgb[2]; }
+
+// The pixels go straight into the texture in the window surface's own
+// format, so that presenting is a plain nearest-neighbour stretch.
+void WriteGraphicsFrame(const Machine& machine, uint32_t* pixels, int pitch) {
+  uint32_t palette[256];
+  for (int i = 0; i < 256; ++i) {
+    const uint8_t* entry = &machine.dac.components[(i & machine.dac.pixelMask) * 3];
+    const uint8_t rgb[3] = {ExpandComponent(entry[0]), ExpandComponent(entry[1]), ExpandComponent(entry[2])};
+    palette[i] = Xrgb(rgb);
+  }
+  const uint8_t* source = machine.video.graphicsWindow;
+  for (int y = 0; y < IndexedFrame::kHeight; ++y, pixels += pitch)
+    for (int x = 0; x < IndexedFrame::kWidth; ++x) pixels[x] = palette[*source++];
+}
+
+void WriteImage(const RgbImage& image, uint32_t* pixels, int pitch) {
+  const uint8_t* source = image.rgb.data();
+  for (int y = 0; y < image.height; ++y, pixels += pitch)
+    for (int x = 0; x < image.width; ++x, source += 3) pixels[x] = Xrgb(source);
 }
 
 }  // namespace
@@ -59,7 +77,7 @@ bool MonitorWindow::Open(std::string& message) {
 void MonitorWindow::Show(const Machine& machine, bool blinkOn) {
   CollectPictureInputs(machine, blinkOn, pictureInputs_);
   if (pictureInputs_ != shownInputs_) {
-    Upload(MakePicture(machine, blinkOn));
+    Upload(machine, blinkOn);
     shownInputs_.swap(pictureInputs_);
     redraw_ = true;
   }
@@ -72,15 +90,27 @@ void MonitorWindow::ToggleFullScreen() {
   redraw_ = true;
 }
 
-void MonitorWindow::Upload(const RgbImage& image) {
-  if (!texture_ || image.width != textureWidth_ || image.height != textureHeight_) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, image.width, image.height);
-    if (!texture_) return;
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-    textureWidth_ = image.width, textureHeight_ = image.height;
-  }
-  SDL_UpdateTexture(texture_, nullptr, image.rgb.data(), image.width * 3);
+void MonitorWindow::Upload(const Machine& machine, bool blinkOn) {
+  bool graphics = InGraphicsMode(machine);
+  RgbImage text;
+  if (!graphics) text = RenderTextScreen(machine, blinkOn);
+  int width = graphics ? IndexedFrame::kWidth : text.width, height = graphics ? IndexedFrame::kHeight : text.height;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!UseTexture(width, height) || SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  if (graphics) WriteGraphicsFrame(machine, static_cast<uint32_t*>(pixels), pitch / 4);
+  else WriteImage(text, static_cast<uint32_t*>(pixels), pitch / 4);
+  SDL_UnlockTexture(texture_);
+}
+
+bool MonitorWindow::UseTexture(int width, int height) {
+  if (texture_ && width == textureWidth_ && height == textureHeight_) return true;
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!texture_) return false;
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  textureWidth_ = width, textureHeight_ = height;
+  return true;
 }
 
 void MonitorWindow::Present() {

@@ -29,7 +29,8 @@ class MonitorWindow {
   void ToggleFullScreen();
 
  private:
-  void Upload(const RgbImage& image);
+  void Upload(const Machine& machine, bool blinkOn);
+  bool UseTexture(int width, int height);
   void Present();
 
   SDL_Window* window_ = nullptr;

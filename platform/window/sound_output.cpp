@@ -5,7 +5,7 @@
 namespace {
 
 constexpr int kPreferredRate = 48000;
-constexpr int kDevicePeriodFrames = 512;  // about 11 ms, the device's own buffer
+constexpr int kDevicePeriodFrames = 480;  // 10 ms at 48 kHz, the device's own buffer
 constexpr int kBytesPerFrame = 4;         // stereo, 16 bits
 
 }  // namespace

@@ -1,0 +1,58 @@
+// CPU time the window front end spends on one emulated frame whose picture
+// has changed (made, uploaded, scaled and presented), for the 320 x 200 mode
+// and the text screen, in the default 960 x 720 window. Every frame of a
+// scene that moves costs this; an unchanged frame costs only a comparison.
+// Run it on the display to measure, e.g. under Xvfb.
+#include <SDL.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+
+#include "platform/machine/machine.h"
+#include "platform/window/monitor_window.h"
+
+namespace {
+
+constexpr int kFrames = 700;
+constexpr double kEmulatedHz = 70.086;
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void Measure(MonitorWindow& window, uint8_t mode, const char* name) {
+  Machine& machine = TheMachine();
+  machine.video.mode = mode;
+  for (int i = 0; i < 0x10000; ++i) machine.video.graphicsWindow[i] = static_cast<uint8_t>(i * 7);
+  for (int i = 0; i < 4000; i += 2) machine.video.textMemory[i] = static_cast<uint8_t>('A' + i % 26);
+  double start = CpuSeconds();
+  for (int frame = 0; frame < kFrames; ++frame) {
+    machine.dac.components[frame % 768] ^= 0x3F;  // a palette step: the whole picture is new
+    window.Show(machine, true);
+    SDL_PumpEvents();
+  }
+  double perFrame = (CpuSeconds() - start) / kFrames;
+  std::printf("%-22s %.3f ms CPU per changed frame, %.1f%% of one core at %.3f Hz\n", name, perFrame * 1e3,
+              perFrame * kEmulatedHz * 100, kEmulatedHz);
+}
+
+}  // namespace
+
+int main() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "window_present_benchmark: no display (%s)\n", SDL_GetError());
+    return 2;
+  }
+  ResetMachine(MachineConfig{});
+  std::string message;
+  MonitorWindow window;
+  if (!window.Open(message)) {
+    std::fprintf(stderr, "window_present_benchmark: %s\n", message.c_str());
+    return 2;
+  }
+  Measure(window, 0x13, "320 x 200, 256 colours");
+  Measure(window, 0x03, "80 x 25 text");
+  return 0;
+}
