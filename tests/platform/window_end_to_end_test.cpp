@@ -210,6 +210,13 @@ class WindowedIntro : public testing::Test {
     return pictures;
   }
 
+  // Under the leak checker: SDL's desktop-bus library keeps a buffer to the end.
+  std::string DesktopBusLeak() const {
+    fs::path file = work_ / "lsan.supp";
+    std::ofstream(file) << "leak:libdbus-1.so\n";
+    return file.string();
+  }
+
   std::string Frame(int i) const { return (work_ / ("headless" + std::to_string(i) + ".png")).string(); }
 
   fs::path work_;
@@ -227,9 +234,8 @@ TEST_F(WindowedIntro, ShowsTheHeadlessPictureTakesAKeyAndEndsWithTheProgram) {
   // retrace has been presented; the window is then held still to be looked at.
   fs::path presented = work_ / "window.png";
   pid_t intro = Spawn({INTRO_PATH, "--dump", std::to_string(kFirstCompared) + ":" + presented.string()},
-                      {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy",
-                       "ASAN_OPTIONS=detect_leaks=0"},  // the display libraries' own allocations at exit
-                      {}, (work_ / "window.log").string());
+                      {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + DesktopBusLeak()}, {},
+                      (work_ / "window.log").string());
   ASSERT_GT(intro, 0);
   auto limit = std::chrono::steady_clock::now() + 20s;
   while (!fs::exists(presented) && std::chrono::steady_clock::now() < limit && !WaitForExit(intro, 0ms)) std::this_thread::sleep_for(1ms);
@@ -260,8 +266,7 @@ TEST_F(WindowedIntro, ShowsTheHeadlessPictureTakesAKeyAndEndsWithTheProgram) {
 
 TEST(WindowFrontEnd, WithoutADisplaySaysSoInOneLineNamingTheHeadlessFrontEnd) {
   fs::path log = fs::temp_directory_path() / ("no_display_" + std::to_string(getpid()) + ".log");
-  pid_t intro = Spawn({INTRO_PATH, "--max-retraces", "1"}, {"ASAN_OPTIONS=detect_leaks=0"},
-                      {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, log.string());
+  pid_t intro = Spawn({INTRO_PATH, "--max-retraces", "1"}, {}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, log.string());
   std::optional<int> exitCode = WaitForExit(intro, 20s);
   if (!exitCode) Stop(intro);
   std::string said = ReadText(log);
