@@ -33,6 +33,10 @@ class WindowSession : public Session {
   WindowSession(const IntroOptions& options, MonitorWindow& window)
       : Session(options), window_(window), sound_(OpenSound()), pacer_(FramePacer::Clock::now()) {}
 
+  // Each retrace is presented at its own wall time, without waiting for the
+  // host's refresh; the host shows the newest frame at each of its refreshes.
+  // At 60 Hz one emulated frame in seven is never seen, which no 70 Hz picture
+  // on a 60 Hz screen can avoid, but none is held back or shown twice in a row.
   void RetraceBegins(uint32_t retrace) override {
     WaitUntilDue();
     HandleEvents();
@@ -120,6 +124,8 @@ int RunWindow(const IntroOptions& options) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!StartVideo()) return NoWindow(SDL_GetError());
   if (!OnRealDisplay()) return NoWindow("no display");
+  // Static: the program's exit ends the process from within the run below,
+  // and the window and the sound device are then closed in order at exit.
   static MonitorWindow window;
   std::string message;
   if (!window.Open(message)) return NoWindow(message.c_str());

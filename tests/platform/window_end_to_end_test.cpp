@@ -264,6 +264,31 @@ TEST_F(WindowedIntro, ShowsTheHeadlessPictureTakesAKeyAndEndsWithTheProgram) {
   EXPECT_EQ(exitCode, 0) << ReadText(work_ / "window.log");
 }
 
+TEST_F(WindowedIntro, ClosingTheWindowEndsTheProgramAtOnce) {
+  fs::path running = work_ / "running.bin";
+  pid_t intro = Spawn({INTRO_PATH, "--dump", "5:" + running.string()},
+                      {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + DesktopBusLeak()}, {},
+                      (work_ / "window.log").string());
+  ASSERT_GT(intro, 0);
+  auto limit = std::chrono::steady_clock::now() + 20s;
+  while (!fs::exists(running) && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(1ms);
+  Window window = FindShownWindow(x_);
+  ASSERT_NE(window, 0u);
+  // What a window manager sends when the user clicks the window's close box.
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = window;
+  close.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x_, window, False, NoEventMask, &close);
+  XSync(x_, False);
+  std::optional<int> exitCode = WaitForExit(intro, 5s);  // the scene alone would wait for a key for ever
+  if (!exitCode) Stop(intro);
+  EXPECT_EQ(exitCode, 0) << ReadText(work_ / "window.log");
+}
+
 TEST(WindowFrontEnd, WithoutADisplaySaysSoInOneLineNamingTheHeadlessFrontEnd) {
   fs::path log = fs::temp_directory_path() / ("no_display_" + std::to_string(getpid()) + ".log");
   pid_t intro = Spawn({INTRO_PATH, "--max-retraces", "1"}, {}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, log.string());
