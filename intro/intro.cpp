@@ -32,6 +32,6 @@ void RunGraphicsPart() {
     if (RetraceCounter == kFinalMusicWaits) break;
     ++RetraceCounter;
   }
-  if (DetectFmChip()) StopSong();
+  if (DetectFmChip() || TheSong.loaded) StopSong();
   SetTextMode();
 }
