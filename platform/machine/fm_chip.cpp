@@ -96,6 +96,10 @@ void FmWrite(FmChip& fm, uint16_t port, uint8_t value, uint64_t now, MachineObse
 
 void FmCatchUp(FmChip& fm, uint64_t now, MachineObserver* observer) {
   uint64_t due = static_cast<uint64_t>(static_cast<unsigned __int128>(now) * kFmSampleRate / kNsPerSecond);
+  if (!observer) {
+    fm.framesRendered = std::max(fm.framesRendered, due);
+    return;
+  }
   int16_t frames[kRenderChunk * 2];
   while (fm.framesRendered < due) {
     size_t count = static_cast<size_t>(std::min<uint64_t>(due - fm.framesRendered, kRenderChunk));
@@ -109,6 +113,6 @@ void FmCatchUp(FmChip& fm, uint64_t now, MachineObserver* observer) {
       std::fill(frames, frames + 2 * count, int16_t{0});
     }
     fm.framesRendered += count;
-    if (observer) observer->FmSamples(frames, count);
+    observer->FmSamples(frames, count);
   }
 }

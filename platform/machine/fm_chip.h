@@ -71,5 +71,6 @@ void ResetFmChip(FmChip& fm, bool present);
 uint8_t FmRead(FmChip& fm, uint16_t port, uint64_t now);
 // A write at time now; the sound up to now is rendered before it takes effect.
 void FmWrite(FmChip& fm, uint16_t port, uint8_t value, uint64_t now, MachineObserver* observer);
-// Renders the stream up to now and hands it to the observer.
+// Renders the stream up to now and hands it to the observer. With no observer
+// nobody hears it and nothing is rendered: the core stands still meanwhile.
 void FmCatchUp(FmChip& fm, uint64_t now, MachineObserver* observer);
