@@ -57,6 +57,7 @@ constexpr uint8_t kFirstJump = 0x80;
 constexpr uint8_t kKeyOn = 0x20;
 constexpr uint8_t kSilent = 63;
 constexpr uint8_t kStartTicksPerRow = 2;
+constexpr uint8_t kFastestRelease = 0x0F;  // 80h: sustain level 0, release rate 15
 
 constexpr uint8_t kModulatorOffset[kChannels] = {0x00, 0x01, 0x02, 0x08, 0x09, 0x0A, 0x10, 0x11, 0x12};
 constexpr uint8_t kCarrierOffset = 3;
@@ -281,12 +282,24 @@ void Start(const uint8_t* module, uint8_t chaining) {
   gPlaying = true;
 }
 
+// Zeroed registers leave each operator's envelope where it stands (release
+// rate 0) and its phase frozen (frequency 0): a note still sounding would
+// turn into a held level. So every note is first let go at the fastest
+// release, and the release and frequency registers are zeroed last, when
+// the notes have died away.
 void Stop() {
   if (!gPlaying) return;
   SetInterruptVector(kTimerTickVector, gPreviousTick);
   gPlaying = false;
   gFading = false;
-  for (uint16_t reg = 0x20; reg <= 0xDF; ++reg) WriteRegister(static_cast<uint8_t>(reg), 0x00);
+  for (uint8_t c = 0; c < kChannels; ++c) {
+    WriteRegister(0x80 + kModulatorOffset[c], kFastestRelease);
+    WriteRegister(0x80 + kModulatorOffset[c] + kCarrierOffset, kFastestRelease);
+    KeyOff(c);
+  }
+  constexpr uint8_t kZeroingOrder[][2] = {{0x20, 0x3F}, {0x60, 0x7F}, {0xC0, 0xDF}, {0x40, 0x5F}, {0xA0, 0xBF}, {0x80, 0x9F}};
+  for (const auto& range : kZeroingOrder)
+    for (uint16_t reg = range[0]; reg <= range[1]; ++reg) WriteRegister(static_cast<uint8_t>(reg), 0x00);
 }
 
 }  // namespace
