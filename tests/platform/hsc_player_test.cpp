@@ -324,8 +324,17 @@ TEST_F(HscPlayerTest, StopPutsThePreviousVectorBackAndZeroesTheVoiceRegisters) {
   size_t before = recorder.writes.size();
   HscPlayer(kHscStop, nullptr, 0, 0);
   EXPECT_EQ(GetInterruptVector(kTimerTickVector), &CountingHandler);
+  // The notes are let go first (keyed off, fastest release), then every
+  // register from 20h to DFh is zeroed once.
+  ASSERT_GE(recorder.writes.size(), before + 192);
+  size_t zeroing = recorder.writes.size() - 192;
+  for (size_t i = before; i < zeroing; ++i) {
+    const FmWriteEvent& w = recorder.writes[i];
+    EXPECT_TRUE((w.reg >= 0xB0 && w.reg <= 0xB8 && !(w.value & kKeyOn)) || (w.reg >= 0x80 && w.reg <= 0x95 && w.value == 0x0F))
+        << std::hex << int(w.reg) << " = " << int(w.value);
+  }
   std::vector<int> zeroed;
-  for (size_t i = before; i < recorder.writes.size(); ++i) {
+  for (size_t i = zeroing; i < recorder.writes.size(); ++i) {
     EXPECT_EQ(recorder.writes[i].value, 0x00);
     zeroed.push_back(recorder.writes[i].reg);
   }
