@@ -33,6 +33,7 @@ TEST_F(CollapseTest, LinesCloseInWhileEntryOneFadesUntilADashIsLeft) {
   PulsePalette.components[3] = PulsePalette.components[4] = PulsePalette.components[5] = 63;
   int frames = 0;
   RetraceHook hook([&](uint32_t i) {
+    if (HasFailure()) return;  // one report, not one a retrace
     ++frames;
     for (int c = 0; c < 3; ++c) ASSERT_EQ(DacComponent(1, c), EntryOneLevel(int(i))) << "entry 1 after frame " << i;
     ASSERT_EQ(DacComponent(2, 2), 40) << "entry 2 after frame " << i;

@@ -78,6 +78,7 @@ TEST_F(SceneRunTest, LogoFadesInAndOutThenReturnsWithTheTitle) {
   std::vector<uint8_t> titled = logo;
   PutTitle(titled);
   Run({{kPreparation + 1, ' '}}, [&](uint32_t j) {
+    if (HasFailure()) return;  // one report, not one a retrace
     if (j > kPreparation) return;
     const int pass = j <= 63 ? j : j <= 126 ? j - 63 : j - 126;
     const bool fadingOut = j > 63 && j <= 126;
@@ -99,6 +100,7 @@ TEST_F(SceneRunTest, EveryPassDrawsOnlyItsBandTitleAndScrollerAndPulsesEntriesOn
   constexpr int kPasses = 1100;
   int passesSeen = 0;
   Run({{kPreparation + kPasses, ' '}}, [&](uint32_t j) {
+    if (HasFailure()) return;  // one report, not one a retrace
     const int k = int(j) - kPreparation;
     if (k < 1 || k > kPasses) return;
     ++passesSeen;

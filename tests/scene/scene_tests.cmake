@@ -16,3 +16,9 @@ add_executable(scene_test
   ${CMAKE_CURRENT_LIST_DIR}/scene_run_test.cpp)
 target_link_libraries(scene_test PRIVATE scene_test_support GTest::gtest_main)
 gtest_discover_tests(scene_test)
+
+add_executable(intro_scene_test ${CMAKE_CURRENT_LIST_DIR}/intro_scene_test.cpp)
+target_link_libraries(intro_scene_test PRIVATE scene_test_support GTest::gtest_main)
+target_compile_definitions(intro_scene_test PRIVATE INTRO_BINARY="$<TARGET_FILE:intro>")
+add_dependencies(intro_scene_test intro)
+gtest_discover_tests(intro_scene_test)
