@@ -119,8 +119,11 @@ ProgramEnd RunPiped(const fs::path& binary, const fs::path& folder, const RunOpt
   std::string output = ReadAll(out[0]);
   close(out[0]);
   int status = 0;
-  waitpid(child, &status, 0);
-  return EndOf(status, std::move(output));
+  rusage usage = {};
+  wait4(child, &status, 0, &usage);
+  ProgramEnd end = EndOf(status, std::move(output));
+  end.maxResidentKib = usage.ru_maxrss;
+  return end;
 }
 
 PtySession::PtySession(const fs::path& binary, const fs::path& folder, std::vector<std::string> environment) {

@@ -34,6 +34,7 @@ struct ProgramEnd {
   std::string output;
   int exitCode = -1;  // -1 when ended by a signal
   int signal = 0;
+  long maxResidentKib = 0;  // of the child, from the kernel's accounting
 };
 
 enum class StandardOutput { Pipe, DevFull, Closed };
