@@ -18,6 +18,8 @@ namespace {
 
 // Three fades of 63 retraces each (largest component 62) before the first pass.
 constexpr int kPreparation = 189;
+// The cross-fade's 33 steps and the collapse's 100 frames after the last pass.
+constexpr int kClose = 133;
 
 const Palette kColours = SceneColours();
 
@@ -143,14 +145,9 @@ TEST_F(SceneRunTest, KeyInTheLastPulseFrameEndsThePassThenFlashesAndCollapses) {
   });
   EXPECT_EQ(BandPhase, kPasses + 1) << "passes run";
   EXPECT_FALSE(KeyWaiting());
-  // Taking the key can cost up to two frames on the emulated PC: it reads
-  // each repeated look at the ring head as a poll and lets time run on to
-  // the next retrace. So step 1 comes one to three retraces after the pass.
-  size_t at;
-  for (at = 1; at < close.size(); ++at)
-    if (std::equal(close[at].dac.components, close[at].dac.components + 768, CrossFadeStep(1).components)) break;
-  ASSERT_LE(at, 3u) << "the flash starts at once";
-  for (int t = 1; t <= 32; ++t, ++at) {
+  // close[0]: the last pass; then the cross-fade, one step a retrace.
+  size_t at = 1;
+  for (int t = 0; t <= 32; ++t, ++at) {
     ASSERT_LT(at, close.size());
     ASSERT_TRUE(std::equal(close[at].dac.components, close[at].dac.components + 768, CrossFadeStep(t).components)) << "step " << t;
   }
@@ -173,7 +170,8 @@ TEST_F(SceneRunTest, KeyInTheLastPulseFrameEndsThePassThenFlashesAndCollapses) {
 
 TEST_F(SceneRunTest, TwoKeysInOnePassTakeOnlyTheFirst) {
   constexpr int kPasses = 5;
-  Run({{kPreparation + kPasses, 'a'}, {kPreparation + kPasses, 'b'}}, nullptr);
+  uint32_t retraces = Run({{kPreparation + kPasses, 'a'}, {kPreparation + kPasses, 'b'}}, nullptr);
+  EXPECT_EQ(retraces, uint32_t(kPreparation + kPasses + kClose));
   EXPECT_EQ(BandPhase, kPasses + 1) << "passes run";
   ASSERT_TRUE(KeyWaiting());
   EXPECT_EQ(ReadBufferedKey(), 'b');

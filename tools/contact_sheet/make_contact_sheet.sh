@@ -4,8 +4,9 @@
 #
 # The retraces are worked out from the run itself: the scene starts in the
 # frame of the switch to mode 13h (retrace S in the trace), and the key is
-# taken in the frame of retrace T (a timer tick there for key 900; checked
-# against the dumps). A dump at retrace N shows what was drawn before it:
+# taken at retrace T, after its end, so that the close's first table shows
+# at T + 1 (checked against the dumps). A dump at retrace N shows what was
+# drawn before it:
 #   logo faded in    S + 62    the first fade's 62nd pass (largest component 62)
 #   title            S + 189   after three fades of 63 retraces
 #   first pass       S + 190   the band once, rows 30..154 cleared
