@@ -131,7 +131,11 @@ uint32_t MachinePolledRead(PolledLocation location, uint32_t (*read)()) {
   Machine& m = gMachine;
   Machine::Poll& poll = m.polls[static_cast<int>(location)];
   uint32_t value = read();
-  if (poll.changeCount == m.changeCount && poll.value == value) {
+  // A program that reads the keyboard ring again while it holds a keystroke
+  // is about to take it, not waiting: only an empty ring is worth skipping.
+  bool waiting = location == PolledLocation::InputStatus ||
+                 ReadWord(m.bda, kKeyboardHead) == ReadWord(m.bda, kKeyboardTail);
+  if (waiting && poll.changeCount == m.changeCount && poll.value == value) {
     AdvanceTo(m, NextChangeTime(m, location == PolledLocation::InputStatus));
     MachineEnterCall();
     value = read();

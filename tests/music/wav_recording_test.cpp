@@ -45,6 +45,26 @@ double EventTime(const std::string& trace, std::initializer_list<const char*> te
   return -1;
 }
 
+// The fade's first tick: the player then writes the carrier attenuation of
+// every channel in turn, so channel 0's (43h) is followed at once by channel
+// 1's (44h), which no row of the song does (the start, before the vector is
+// set, zeroes the registers in that order too).
+double FadeStart(const std::string& trace) {
+  std::ifstream in(trace);
+  unsigned long long previousUs = 0;
+  bool previousWas43 = false, started = false;
+  for (std::string line; std::getline(in, line);) {
+    started = started || line.find("\"vector\"") != std::string::npos;
+    if (!started || line.find("\"fm_write\"") == std::string::npos) continue;
+    unsigned long long us = 0;
+    std::sscanf(line.c_str(), "{\"t_us\":%llu", &us);
+    if (previousWas43 && line.find("\"reg\":68,") != std::string::npos) return previousUs / 1e6;
+    previousWas43 = line.find("\"reg\":67,") != std::string::npos;
+    previousUs = us;
+  }
+  return -1;
+}
+
 double RmsDb(const Recording& r, double from, double to) {
   size_t a = static_cast<size_t>(from * r.rate), b = std::min(r.left.size(), static_cast<size_t>(to * r.rate));
   double sum = 0;
@@ -75,7 +95,7 @@ TEST(WavRecording, FollowsTheSongThroughSceneFadeAndStop) {
   EXPECT_EQ(r.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
   std::string trace = base + ".jsonl";
   double start = EventTime(trace, {"\"vector\"", "\"set\""});
-  double sceneEnd = EventTime(trace, {"key_taken"});
+  double sceneEnd = FadeStart(trace);
   double stop = EventTime(trace, {"\"vector\"", "\"restored\""});
   double exit = EventTime(trace, {"\"exit\""});
   ASSERT_TRUE(start > 0 && start < sceneEnd && sceneEnd < stop && stop < exit);
@@ -88,7 +108,7 @@ TEST(WavRecording, FollowsTheSongThroughSceneFadeAndStop) {
   EXPECT_LT(Peak(r, start, stop), 32767) << "no clipping";
 
   // The fade, in quarters: each quieter than the one before, the last far
-  // below the scene.
+  // below the scene. It lasts as long as the intro waits before the stop.
   double quarter = (stop - sceneEnd) / 4;
   double previous = RmsDb(r, sceneEnd - quarter, sceneEnd);
   for (int q = 0; q < 4; ++q) {
