@@ -55,6 +55,22 @@ TEST(IntroRunTest, VgaPathRunsTheSequenceInOrderAndGivesTheScreenBack) {
             std::vector<uint8_t>(start.dac.begin(), start.dac.begin() + 192));
 }
 
+TEST(IntroRunTest, SongPlaysFromBeforeTheSceneUntilAfterTheFinalWaits) {
+  IntroRun run = RunIntro({"--key", "300"});
+  ASSERT_EQ(run.exitCode, 0);
+  std::vector<std::string> names;
+  for (const TraceEvent& e : Only(run, {"vector", "video_mode", "key_taken"})) names.push_back(e.event);
+  EXPECT_EQ(names, (std::vector<std::string>{"vector", "video_mode", "key_taken", "vector", "video_mode"}));
+  EXPECT_NE(Find(run, "vector")->line.find("\"set\""), std::string::npos);
+  EXPECT_NE(Find(run, "vector", 1)->line.find("\"restored\""), std::string::npos);
+  EXPECT_GE(Find(run, "vector", 1)->retrace - Find(run, "key_taken")->retrace, 130u);
+
+  IntroRun silent = RunIntro({"--no-fm", "--key", "300"});
+  ASSERT_EQ(silent.exitCode, 0);
+  EXPECT_EQ(Find(silent, "vector"), nullptr);  // neither started nor stopped
+  EXPECT_EQ(Find(silent, "fm_write"), nullptr);
+}
+
 TEST(IntroRunTest, TextScreenIsBlackAfterTheFadeOut) {
   IntroRun run = RunIntro({"--no-fm", "--key", "200"}, {"91"});
   ASSERT_EQ(run.exitCode, 0);
