@@ -8,6 +8,7 @@
 namespace {
 
 uint16_t RetraceCounter;
+bool SongStarted;
 
 constexpr uint8_t kFirstVgaDisplayCode = 0x07;
 constexpr uint8_t kUnknownDisplay = 0xFF;
@@ -22,7 +23,8 @@ bool IsVgaPresent() {
 
 void RunGraphicsPart() {
   LoadSong(TheSong);
-  if (DetectFmChip()) StartSong(TheSong.data, 0, 1);
+  SongStarted = DetectFmChip();
+  if (SongStarted) StartSong(TheSong.data, 0, 1);
   SetGraphicsMode();
   RunScene();
   FadeSong();
@@ -32,6 +34,8 @@ void RunGraphicsPart() {
     if (RetraceCounter == kFinalMusicWaits) break;
     ++RetraceCounter;
   }
-  if (DetectFmChip()) StopSong();
+  // A started song must not outlive the program, even if the chip stops
+  // answering the test; without a chip, stop is not called at all.
+  if (DetectFmChip() || SongStarted) StopSong();
   SetTextMode();
 }

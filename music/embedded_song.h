@@ -1,4 +1,5 @@
-// The song built into the intro: an HSC-Tracker module.
+// The song built into the intro: an HSC-Tracker module, made by tools/song
+// from its score and committed as music/song.hsc.
 #pragma once
 #include <stdint.h>
 

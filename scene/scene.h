@@ -1,5 +1,7 @@
 // The graphics part of the intro, run once in the 320 x 200 mode.
 #pragma once
 
-// Runs until a key is pressed and takes that key out of the keyboard ring.
+// Fades the logo in and out, brings it back with the title, then runs the
+// band, pulse and scroller one pass a frame until a key is pressed; takes
+// that key, flashes to white and collapses the screen to a dash.
 void RunScene();

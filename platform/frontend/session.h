@@ -1,6 +1,7 @@
 // The scripted side of a run of `intro` on the emulated PC, shared by the
 // headless and the window front end: keystrokes and Ctrl-Breaks at given
-// retraces, machine-state dumps, the trace file and the retrace limit.
+// retraces, machine-state dumps, the trace file, the WAV recording and the
+// retrace limit.
 #pragma once
 #include <stdint.h>
 
@@ -9,6 +10,8 @@
 
 #include "platform/frontend/options.h"
 #include "platform/machine/machine.h"
+
+typedef struct sf_private_tag SNDFILE;
 
 class Session : public MachineObserver {
  public:
@@ -21,12 +24,14 @@ class Session : public MachineObserver {
   bool Tracing() const override { return trace_ != nullptr; }
   void TraceEvent(const char* name, const std::string& fields) override;
   void ProgramEnds(uint8_t exitCode) override;
+  void FmSamples(const int16_t* frames, size_t count) override;
 
  private:
   void WriteDumps(bool atExit, uint32_t retrace);
 
   const IntroOptions& options_;
   FILE* trace_ = nullptr;
+  SNDFILE* wav_ = nullptr;  // the FM card's stream from power-on, with --wav
 };
 
 // Writes the machine state to a .png (the picture the viewer sees) or a .bin

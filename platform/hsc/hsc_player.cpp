@@ -1,43 +1,317 @@
-// The module player's control: start installs the tick handler keeping the
-// previous vector, stop puts it back, fade raises the fade level per tick.
-// The handler does not read the module yet.
+// The HSC-Tracker module player on the timer tick.
+//
+// Module layout, as offsets into the 6000-byte song buffer:
+//   0000h  128 instruments of 12 bytes
+//            0, 1   20h  carrier, modulator   (multiplier, envelope type, ...)
+//            2, 3   40h  carrier, modulator   (KSL bits 6-7, attenuation 0-5)
+//            4, 5   60h  carrier, modulator   (attack, decay)
+//            6, 7   80h  carrier, modulator   (sustain, release)
+//            8      C0h  channel              (feedback 1-3, connection 0)
+//            9, 10  E0h  carrier, modulator   (waveform)
+//            11     bits 4-7: fine tune, added to the frequency's low byte
+//   0600h  order list, positions 0 to 50:
+//            00h-7Fh pattern, 80h-FEh jump to position (entry - 80h), FFh end
+//   0633h  patterns of 64 rows x 9 channels x (note byte, effect byte)
+//
+// Note bytes: 00h none, 7Fh key off, 80h instrument change (the effect byte
+// names it), 02h-61h a note. Effect bytes: 00h none, 01h pattern break,
+// 1yh / 2yh frequency slide up / down by y + 1, Ayh / Byh carrier / modulator
+// attenuation 4y, Cyh both (the modulator only when it sounds), Fyh speed:
+// a row every y + 1 ticks; any other effect byte sets the speed from its low
+// nibble as Fyh does.
+//
+// Everything the player reads lies in the song buffer: a pattern that would
+// reach past it (pattern numbers from 3 on, in a buffer of 6000 bytes) reads
+// as empty rows. Note bytes without a settled meaning (01h, 62h-7Eh, 81h-FFh)
+// are ignored, with their effect.
+//
+// The polling switch is not provided: the intro always plays from the tick.
 #include "platform/hsc_player.h"
 
+#include <stdint.h>
+
 #include "platform/interrupts.h"
+#include "platform/ports.h"
 
 namespace {
 
+constexpr uint16_t kIndexPort = 0x388;
+constexpr uint16_t kDataPort = 0x389;
+constexpr uint16_t kBufferSize = 6000;
+constexpr uint16_t kInstrumentBytes = 12;
+constexpr uint16_t kOrderList = 0x600;
+constexpr uint8_t kOrderPositions = 51;
+constexpr uint8_t kJumpTargetsToStart = 49;  // a jump to 49 or beyond goes to position 0
+constexpr uint16_t kPatterns = 0x633;
+constexpr uint16_t kPatternBytes = 1152;
+constexpr uint8_t kRows = 64;
+constexpr uint8_t kChannels = 9;
+constexpr uint8_t kRowBytes = kChannels * 2;
+
+constexpr uint8_t kNoteKeyOff = 0x7F;
+constexpr uint8_t kNoteInstrument = 0x80;
+constexpr uint8_t kFirstNote = 0x02;
+constexpr uint8_t kLastNote = 0x61;
+constexpr uint8_t kEndOfOrders = 0xFF;
+constexpr uint8_t kFirstJump = 0x80;
+constexpr uint8_t kKeyOn = 0x20;
+constexpr uint8_t kSilent = 63;
+constexpr uint8_t kStartTicksPerRow = 2;
+constexpr uint8_t kFastestRelease = 0x0F;  // 80h: sustain level 0, release rate 15
+
+constexpr uint8_t kModulatorOffset[kChannels] = {0x00, 0x01, 0x02, 0x08, 0x09, 0x0A, 0x10, 0x11, 0x12};
+constexpr uint8_t kCarrierOffset = 3;
+constexpr uint16_t kFrequency[12] = {363, 385, 408, 432, 458, 485, 514, 544, 577, 611, 647, 686};
+
+// Wait reads of the status port after the index and after the data write,
+// the times a real chip needs to settle.
+constexpr uint8_t kReadsAfterIndex = 6;
+constexpr uint8_t kReadsAfterData = 35;
+
+struct Channel {
+  uint8_t instrument;
+  uint8_t frequencyLow;  // without the fine tune
+  uint8_t keyBlock;      // B0h value: key on 5, block 2-4, frequency bits 8-9 at 0-1
+  uint8_t carrierAttenuation;
+  uint8_t modulatorAttenuation;
+};
+
+const uint8_t* gModule = nullptr;
 InterruptHandler gPreviousTick = nullptr;
 bool gPlaying = false;
 bool gFading = false;
+bool gInHandler = false;
 uint8_t gFadeLevel = 0;
 uint8_t gChaining = 0;
+uint8_t gTicksPerRow = kStartTicksPerRow;
+uint8_t gTicksLeft = 0;
+uint8_t gPosition = 0;
+uint8_t gPattern = 0;
+uint8_t gRow = 0;
+Channel gChannels[kChannels];
 
-constexpr uint8_t kSilentFadeLevel = 63;
+void WriteRegister(uint8_t reg, uint8_t value) {
+  // Inside the tick handler interrupts are off already; anywhere else a tick
+  // between the two writes would send the value to the handler's register.
+  if (!gInHandler) DisableInterrupts();
+  PortOut(kIndexPort, reg);
+  for (uint8_t i = 0; i < kReadsAfterIndex; ++i) PortIn(kIndexPort);
+  PortOut(kDataPort, value);
+  if (!gInHandler) EnableInterrupts();
+  for (uint8_t i = 0; i < kReadsAfterData; ++i) PortIn(kIndexPort);
+}
+
+uint8_t ModuleByte(uint32_t offset) { return offset < kBufferSize ? gModule[offset] : 0; }
+
+const uint8_t* Instrument(uint8_t number) { return gModule + (number & 0x7F) * kInstrumentBytes; }
+
+bool ModulatorSounds(const Channel& channel) { return Instrument(channel.instrument)[8] & 0x01; }
+
+uint8_t Faded(uint8_t attenuation) {
+  return static_cast<uint8_t>(kSilent - (kSilent - attenuation) * (kSilent - gFadeLevel) / kSilent);
+}
+
+void WriteCarrierAttenuation(uint8_t c) {
+  Channel& channel = gChannels[c];
+  uint8_t ksl = Instrument(channel.instrument)[2] & 0xC0;
+  WriteRegister(0x40 + kModulatorOffset[c] + kCarrierOffset, ksl | Faded(channel.carrierAttenuation));
+}
+
+void WriteModulatorAttenuation(uint8_t c) {
+  Channel& channel = gChannels[c];
+  uint8_t ksl = Instrument(channel.instrument)[3] & 0xC0;
+  uint8_t attenuation = ModulatorSounds(channel) ? Faded(channel.modulatorAttenuation) : channel.modulatorAttenuation;
+  WriteRegister(0x40 + kModulatorOffset[c], ksl | attenuation);
+}
+
+void WriteFrequencyLow(uint8_t c) {
+  Channel& channel = gChannels[c];
+  uint8_t fineTune = Instrument(channel.instrument)[11] >> 4;
+  WriteRegister(0xA0 + c, static_cast<uint8_t>(channel.frequencyLow + fineTune));
+}
+
+void KeyOff(uint8_t c) {
+  gChannels[c].keyBlock &= ~kKeyOn;
+  WriteRegister(0xB0 + c, gChannels[c].keyBlock);
+}
+
+void SetInstrument(uint8_t c, uint8_t number) {
+  Channel& channel = gChannels[c];
+  const uint8_t* instrument = Instrument(number);
+  channel.instrument = number & 0x7F;
+  channel.carrierAttenuation = instrument[2] & 0x3F;
+  channel.modulatorAttenuation = instrument[3] & 0x3F;
+  uint8_t modulator = kModulatorOffset[c];
+  uint8_t carrier = modulator + kCarrierOffset;
+  WriteRegister(0x20 + carrier, instrument[0]);
+  WriteRegister(0x20 + modulator, instrument[1]);
+  WriteCarrierAttenuation(c);
+  WriteModulatorAttenuation(c);
+  WriteRegister(0x60 + carrier, instrument[4]);
+  WriteRegister(0x60 + modulator, instrument[5]);
+  WriteRegister(0x80 + carrier, instrument[6]);
+  WriteRegister(0x80 + modulator, instrument[7]);
+  WriteRegister(0xC0 + c, instrument[8]);
+  WriteRegister(0xE0 + carrier, instrument[9]);
+  WriteRegister(0xE0 + modulator, instrument[10]);
+}
+
+void PlayNote(uint8_t c, uint8_t note) {
+  Channel& channel = gChannels[c];
+  KeyOff(c);
+  uint8_t block = (note - kFirstNote) / 12;
+  uint16_t frequency = kFrequency[(note - kFirstNote) % 12];
+  channel.frequencyLow = frequency & 0xFF;
+  channel.keyBlock = static_cast<uint8_t>(kKeyOn | block << 2 | frequency >> 8);
+  WriteFrequencyLow(c);
+  WriteRegister(0xB0 + c, channel.keyBlock);
+}
+
+// Returns true for a pattern break.
+bool ApplyEffect(uint8_t c, uint8_t effect) {
+  Channel& channel = gChannels[c];
+  uint8_t y = effect & 0x0F;
+  if (effect == 0x00) return false;
+  if (effect == 0x01) return true;
+  switch (effect >> 4) {
+    case 0x1:
+      channel.frequencyLow = static_cast<uint8_t>(channel.frequencyLow + y + 1);
+      WriteFrequencyLow(c);
+      break;
+    case 0x2:
+      channel.frequencyLow = static_cast<uint8_t>(channel.frequencyLow - (y + 1));
+      WriteFrequencyLow(c);
+      break;
+    case 0xA:
+      channel.carrierAttenuation = 4 * y;
+      WriteCarrierAttenuation(c);
+      break;
+    case 0xB:
+      channel.modulatorAttenuation = 4 * y;
+      WriteModulatorAttenuation(c);
+      break;
+    case 0xC:
+      channel.carrierAttenuation = 4 * y;
+      WriteCarrierAttenuation(c);
+      if (ModulatorSounds(channel)) {
+        channel.modulatorAttenuation = 4 * y;
+        WriteModulatorAttenuation(c);
+      }
+      break;
+    default: gTicksPerRow = y + 1; break;
+  }
+  return false;
+}
+
+// Moves on to the next order position; only here is an entry read as a jump.
+void NextPosition() {
+  uint8_t next = gPosition + 1;
+  uint8_t entry = next < kOrderPositions ? gModule[kOrderList + next] : kEndOfOrders;
+  if (entry == kEndOfOrders)
+    next = 0;
+  else if (entry >= kFirstJump)
+    next = entry - kFirstJump < kJumpTargetsToStart ? entry - kFirstJump : 0;
+  gPosition = next;
+  gPattern = gModule[kOrderList + gPosition];
+  gRow = 0;
+}
+
+void PlayRow() {
+  uint32_t row = kPatterns + static_cast<uint32_t>(gPattern) * kPatternBytes + gRow * kRowBytes;
+  bool patternBreak = false;
+  for (uint8_t c = 0; c < kChannels; ++c) {
+    uint32_t event = row + 2u * c;
+    uint8_t note = ModuleByte(event);
+    uint8_t effect = ModuleByte(event + 1);
+    if (note == kNoteInstrument) {
+      uint8_t instrument = effect & 0x7F;
+      if (instrument != gChannels[c].instrument) {
+        SetInstrument(c, instrument);
+        KeyOff(c);
+      }
+      continue;
+    }
+    if (note >= kFirstNote && note <= kLastNote)
+      PlayNote(c, note);
+    else if (note == kNoteKeyOff)
+      KeyOff(c);
+    else if (note != 0x00)
+      continue;
+    patternBreak |= ApplyEffect(c, effect);
+  }
+  if (patternBreak || ++gRow == kRows) NextPosition();
+}
 
 void TickHandler() {
-  if (gFading && gFadeLevel < kSilentFadeLevel) ++gFadeLevel;
+  gInHandler = true;
+  if (gFading && gFadeLevel < kSilent) {
+    ++gFadeLevel;
+    for (uint8_t c = 0; c < kChannels; ++c) {
+      WriteCarrierAttenuation(c);
+      if (ModulatorSounds(gChannels[c])) WriteModulatorAttenuation(c);
+    }
+  }
+  if (--gTicksLeft == 0) {
+    PlayRow();
+    gTicksLeft = gTicksPerRow;
+  }
+  gInHandler = false;
   if (gChaining == 1) gPreviousTick();
+}
+
+void Start(const uint8_t* module, uint8_t chaining) {
+  gModule = module;
+  gChaining = chaining;
+  gFading = false;
+  gFadeLevel = 0;
+  for (uint16_t reg = 0x01; reg <= 0xF5; ++reg) WriteRegister(static_cast<uint8_t>(reg), 0x00);
+  WriteRegister(0x01, 0x20);  // waveform select on
+  WriteRegister(0x08, 0x40);  // keyboard split
+  WriteRegister(0xBD, 0x00);  // melodic mode, no vibrato or tremolo depth
+  for (uint8_t c = 0; c < kChannels; ++c) {
+    gChannels[c] = Channel{};
+    SetInstrument(c, c);
+  }
+  gTicksPerRow = kStartTicksPerRow;
+  gTicksLeft = 1;
+  gPosition = 0;
+  gPattern = gModule[kOrderList];
+  gRow = 0;
+  gPreviousTick = GetInterruptVector(kTimerTickVector);
+  SetInterruptVector(kTimerTickVector, &TickHandler);
+  gPlaying = true;
+}
+
+// Zeroed registers leave each operator's envelope where it stands (release
+// rate 0) and its phase frozen (frequency 0): a note still sounding would
+// turn into a held level. So every note is first let go at the fastest
+// release, and the release and frequency registers are zeroed last, when
+// the notes have died away.
+void Stop() {
+  if (!gPlaying) return;
+  SetInterruptVector(kTimerTickVector, gPreviousTick);
+  gPlaying = false;
+  gFading = false;
+  for (uint8_t c = 0; c < kChannels; ++c) {
+    WriteRegister(0x80 + kModulatorOffset[c], kFastestRelease);
+    WriteRegister(0x80 + kModulatorOffset[c] + kCarrierOffset, kFastestRelease);
+    KeyOff(c);
+  }
+  constexpr uint8_t kZeroingOrder[][2] = {{0x20, 0x3F}, {0x60, 0x7F}, {0xC0, 0xDF}, {0x40, 0x5F}, {0xA0, 0xBF}, {0x80, 0x9F}};
+  for (const auto& range : kZeroingOrder)
+    for (uint16_t reg = range[0]; reg <= range[1]; ++reg) WriteRegister(static_cast<uint8_t>(reg), 0x00);
 }
 
 }  // namespace
 
-void HscPlayer(uint8_t operation, const uint8_t*, uint8_t, uint8_t chaining) {
+void HscPlayer(uint8_t operation, const uint8_t* module, uint8_t, uint8_t chaining) {
   switch (operation) {
     case kHscStart:
-      gChaining = chaining;
-      gPreviousTick = GetInterruptVector(kTimerTickVector);
-      SetInterruptVector(kTimerTickVector, &TickHandler);
-      gPlaying = true;
+      if (gPlaying) Stop();
+      Start(module, chaining);
       break;
-    case kHscStop:
-      if (!gPlaying) break;
-      SetInterruptVector(kTimerTickVector, gPreviousTick);
-      gPlaying = false;
-      break;
-    case kHscFade:
-      gFading = gPlaying;
-      break;
+    case kHscStop: Stop(); break;
+    case kHscFade: gFading = gPlaying; break;
     default: break;
   }
 }

@@ -44,6 +44,7 @@ void AdvanceTo(Machine& m, uint64_t target) {
     }
     if (next == nextRetrace) {
       ++m.clock.retracesBegun;
+      FmCatchUp(m.fm, m.clock.now, m.observer);
       if (m.observer) m.observer->RetraceBegins(m.clock.retracesBegun);
     }
   }
@@ -72,6 +73,7 @@ void ResetMachine(const MachineConfig& config) {
   m.clock.frameRateMilliHz = FrameRateMilliHz(config.adapter);
   std::fill(std::begin(m.vectors), std::end(m.vectors), &PowerOnTickHandler);
   ResetBiosDataArea(m.bda);
+  ResetFmChip(m.fm, config.fmChip);
   SetVideoMode(m.video, m.dac, config.adapter == Adapter::Mda ? 0x07 : 0x03);
   m.bda.bytes[kBiosVideoMode] = m.video.mode;
   WriteStartScreen(m);
@@ -86,6 +88,8 @@ uint8_t MachinePortIn(uint16_t port) {
     case 0x3C7:
     case 0x3C8:
     case 0x3C9: return HasDac(m.video.adapter) ? DacRead(m.dac, port) : 0xFF;
+    case 0x388:
+    case 0x389: return FmRead(m.fm, port, m.clock.now);
     case 0x3DA: return read_p3da(InVerticalRetrace(m.clock), m.video.adapter);
     default: return 0xFF;
   }
@@ -101,6 +105,8 @@ void MachinePortOut(uint16_t port, uint8_t value) {
     case 0x3C9:
       if (HasDac(m.video.adapter)) DacWrite(m.dac, port, value);
       break;
+    case 0x388:
+    case 0x389: FmWrite(m.fm, port, value, m.clock.now, m.observer); break;
     default: break;
   }
 }
@@ -125,7 +131,11 @@ uint32_t MachinePolledRead(PolledLocation location, uint32_t (*read)()) {
   Machine& m = gMachine;
   Machine::Poll& poll = m.polls[static_cast<int>(location)];
   uint32_t value = read();
-  if (poll.changeCount == m.changeCount && poll.value == value) {
+  // A program that reads the keyboard ring again while it holds a keystroke
+  // is about to take it, not waiting: only an empty ring is worth skipping.
+  bool waiting = location == PolledLocation::InputStatus ||
+                 ReadWord(m.bda, kKeyboardHead) == ReadWord(m.bda, kKeyboardTail);
+  if (waiting && poll.changeCount == m.changeCount && poll.value == value) {
     AdvanceTo(m, NextChangeTime(m, location == PolledLocation::InputStatus));
     MachineEnterCall();
     value = read();

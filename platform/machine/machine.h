@@ -12,6 +12,7 @@
 #include "platform/machine/bios_data_area.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/dac.h"
+#include "platform/machine/fm_chip.h"
 #include "platform/machine/video.h"
 
 struct MachineConfig {
@@ -49,6 +50,7 @@ struct Machine {
   Video video;
   VgaDac dac;
   BiosDataArea bda;
+  FmChip fm;
   InterruptHandler vectors[256] = {};
   bool interruptsEnabled = true;
   bool inTickHandler = false;

@@ -1,0 +1,118 @@
+#include "platform/machine/fm_chip.h"
+
+#include <adplug/nemuopl.h>
+
+#include <algorithm>
+
+#include "platform/machine/machine.h"
+
+namespace {
+
+constexpr uint64_t kNsPerSecond = 1'000'000'000;
+constexpr uint64_t kTimerUnitNs[2] = {80'000, 320'000};
+constexpr uint8_t kTimer1Value = 0x02;
+constexpr uint8_t kTimer2Value = 0x03;
+constexpr uint8_t kTimerControl = 0x04;
+constexpr uint8_t kResetFlags = 0x80;
+constexpr uint8_t kMaskBits[2] = {0x40, 0x20};
+constexpr uint8_t kStatusIrq = 0x80;
+constexpr uint8_t kStatusFlags[2] = {0x40, 0x20};
+constexpr size_t kRenderChunk = 512;
+
+uint64_t TimerPeriod(const FmTimer& timer, int which) { return (256u - timer.value) * kTimerUnitNs[which]; }
+
+// Brings the timers' flags up to now: a running timer that overflowed since
+// the last look sets its flag unless masked, and moves on to its next period.
+void SettleTimers(FmChip& fm, uint64_t now) {
+  for (int i = 0; i < 2; ++i) {
+    FmTimer& timer = fm.timers[i];
+    if (!timer.running || timer.nextOverflow > now) continue;
+    if (!(fm.timerControl & kMaskBits[i])) timer.overflowed = true;
+    uint64_t period = TimerPeriod(timer, i);
+    timer.nextOverflow += ((now - timer.nextOverflow) / period + 1) * period;
+  }
+}
+
+uint8_t read_p388(FmChip& fm, uint64_t now) {
+  SettleTimers(fm, now);
+  uint8_t status = 0;
+  for (int i = 0; i < 2; ++i)
+    if (fm.timers[i].overflowed) status |= kStatusIrq | kStatusFlags[i];
+  return status;
+}
+
+void WriteTimerControl(FmChip& fm, uint8_t value, uint64_t now) {
+  SettleTimers(fm, now);
+  if (value & kResetFlags) {
+    for (FmTimer& timer : fm.timers) timer.overflowed = false;
+    return;
+  }
+  fm.timerControl = value;
+  for (int i = 0; i < 2; ++i) {
+    FmTimer& timer = fm.timers[i];
+    bool start = value & (1u << i);
+    if (start && !timer.running) timer.nextOverflow = now + TimerPeriod(timer, i);
+    timer.running = start;
+  }
+}
+
+void write_p389(FmChip& fm, uint8_t value, uint64_t now, MachineObserver* observer) {
+  uint8_t reg = fm.index;
+  MachineTrace("fm_write", "\"reg\":%u,\"value\":%u", reg, value);
+  FmCatchUp(fm, now, observer);
+  fm.registers[reg] = value;
+  switch (reg) {
+    case kTimer1Value: fm.timers[0].value = value; break;
+    case kTimer2Value: fm.timers[1].value = value; break;
+    case kTimerControl: WriteTimerControl(fm, value, now); break;
+    default: fm.core->write(reg, value); break;
+  }
+}
+
+}  // namespace
+
+void FmSoundCoreDeleter::operator()(CNemuopl* core) const { delete core; }
+
+void ResetFmChip(FmChip& fm, bool present) {
+  fm = FmChip{};
+  fm.present = present;
+  if (!present) return;
+  fm.core.reset(new CNemuopl(kFmSampleRate));
+  fm.core->init();
+}
+
+uint8_t FmRead(FmChip& fm, uint16_t port, uint64_t now) {
+  if (!fm.present || port != 0x388) return 0xFF;
+  return read_p388(fm, now);
+}
+
+void FmWrite(FmChip& fm, uint16_t port, uint8_t value, uint64_t now, MachineObserver* observer) {
+  if (!fm.present) return;
+  if (port == 0x388)
+    fm.index = value;
+  else if (port == 0x389)
+    write_p389(fm, value, now, observer);
+}
+
+void FmCatchUp(FmChip& fm, uint64_t now, MachineObserver* observer) {
+  uint64_t due = static_cast<uint64_t>(static_cast<unsigned __int128>(now) * kFmSampleRate / kNsPerSecond);
+  if (!observer) {
+    fm.framesRendered = std::max(fm.framesRendered, due);
+    return;
+  }
+  int16_t frames[kRenderChunk * 2];
+  while (fm.framesRendered < due) {
+    size_t count = static_cast<size_t>(std::min<uint64_t>(due - fm.framesRendered, kRenderChunk));
+    if (fm.present) {
+      fm.core->update(frames, static_cast<int>(count));
+      for (size_t i = 0; i < count; ++i) {
+        int16_t mono = static_cast<int16_t>((frames[2 * i] + frames[2 * i + 1]) / 2);
+        frames[2 * i] = frames[2 * i + 1] = mono;
+      }
+    } else {
+      std::fill(frames, frames + 2 * count, int16_t{0});
+    }
+    fm.framesRendered += count;
+    observer->FmSamples(frames, count);
+  }
+}

@@ -1,0 +1,34 @@
+// The real terminal under the text runtime: standard output with colours as
+// ANSI sequences, the keyboard in raw mode, Ctrl-Break from Ctrl-C.
+//
+// A line end is written as "\n" alone. Into a pipe or a file that is the
+// host's own line end; on a terminal the driver's output processing (left as
+// the user had it, normally ONLCR) turns it into carriage return and line
+// feed, also while the keyboard is in raw mode, because raw mode here changes
+// only the input side.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+
+// Colours only when standard output is a terminal and NO_COLOR is not set
+// (or set empty, as the NO_COLOR convention has it).
+void TerminalStart();
+
+// 0 or the DOS error code of the failed write: 101 when the device took fewer
+// bytes than given (a full disk behind a redirection, as the runtime reports a
+// short write), otherwise the code of the host error from the file services'
+// table (6 for a closed standard output, 160 for an I/O fault, 162 for any
+// error DOS has no name for, such as a reader that went away).
+uint16_t TerminalWriteCharacter(uint8_t character, uint8_t attribute);
+uint16_t TerminalWriteBytes(const char* bytes, size_t count);
+uint16_t TerminalWriteLineEnd();
+
+// One key without echo; see TextReadKey.
+uint8_t TerminalReadKey();
+
+// True once if Ctrl-Break (Ctrl-C, SIGINT) came since the last call; the
+// keyboard's type-ahead is dropped with it.
+bool TerminalTakeBreak();
+
+// Colours reset and the keyboard's mode restored; safe inside a signal handler.
+void TerminalFinish();

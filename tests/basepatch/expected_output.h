@@ -1,0 +1,22 @@
+// The program's texts as the tests expect them, with "\n" line ends.
+#pragma once
+#include <string>
+
+inline const std::string kCreditLine = "Hand typed code and love by KYLT ZERV 1994";
+inline const std::string kBackupLine = "BACKUP : COPYING BASE.DAT to BASE.BAK\n";
+inline const std::string kPatchedLines = "\nFILE PATCHED SUCCESSFULLY!!!\n";
+inline const std::string kNoBaseFileBlock =
+    "\nERROR :\nSorry... you must have the file : BASE.DAT in this directory\nFile not patched...\n\n";
+inline const std::string kWrongNumberBlock =
+    "ERROR :\nSorry... you must enter a NUMBER between 1 and 8.\nFile not patched...\n\n";
+
+inline std::string NoRoomBlock(long bytes) {
+  return "\nERROR :\nSorry... you must have at least " + std::to_string(bytes) +
+         " bytes for backup...\nFile not patched...\n\n";
+}
+
+// Everything up to and including the line with the answer behind the question.
+inline std::string UpToAnswer(int number) {
+  return "\n" + kCreditLine + "\n\nKEST PATCH TO DECREASE THE STUFF TO ZERO\n" +
+         "Which base do you want to patch? (1-8) :" + std::to_string(number) + "\n";
+}

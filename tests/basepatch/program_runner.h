@@ -1,0 +1,81 @@
+// Runs a program binary as a child process in a folder of its own, through a
+// pipe or through a pseudo-terminal, for the end-to-end tests and benchmarks.
+#pragma once
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary folder, removed with its contents.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const fs::path& path() const { return path_; }
+  fs::path operator/(const char* name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadBytes(const fs::path& file);
+void WriteBytes(const fs::path& file, const std::string& bytes);
+
+struct ProgramEnd {
+  std::string output;
+  int exitCode = -1;  // -1 when ended by a signal
+  int signal = 0;
+  long maxResidentKib = 0;  // of the child, from the kernel's accounting
+};
+
+enum class StandardOutput { Pipe, DevFull, Closed };
+
+struct RunOptions {
+  std::string input;                          // standard input, a pipe
+  std::vector<std::string> environment;       // NAME=value added to a clean environment
+  std::optional<rlim_t> fileSizeLimit;        // RLIMIT_FSIZE for the child
+  StandardOutput output = StandardOutput::Pipe;
+};
+
+ProgramEnd RunPiped(const fs::path& binary, const fs::path& folder, const RunOptions& options);
+
+// The program on the slave side of a pseudo-terminal that is its controlling
+// terminal. The test keeps the slave open too, to look at its mode and at
+// input the program left unread.
+class PtySession {
+ public:
+  PtySession(const fs::path& binary, const fs::path& folder, std::vector<std::string> environment = {});
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Waits until the program has switched echo off for its key; false on timeout.
+  bool WaitForKeyWait();
+  void Type(const std::string& bytes);
+  void Signal(int signal);
+  ProgramEnd Finish();
+  termios SlaveMode() const;
+  // The mode the terminal had before the program started.
+  const termios& InitialMode() const { return initialMode_; }
+  // Bytes typed but not read by anyone.
+  int UnreadInput() const;
+
+ private:
+  void Drain(std::chrono::milliseconds wait);
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t child_ = -1;
+  std::string output_;
+  termios initialMode_ = {};
+};
+
+bool SameMode(const termios& a, const termios& b);

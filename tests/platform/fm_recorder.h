@@ -1,0 +1,63 @@
+// A machine observer for the FM tests: records the fm_write and vector trace
+// events with the timer tick they fell in, and the sound stream.
+#pragma once
+#include <stdint.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/machine/clock.h"
+#include "platform/machine/machine.h"
+
+struct FmWriteEvent {
+  uint32_t tick;     // the machine's count of due ticks at the write
+  bool inHandler;
+  uint8_t reg;
+  uint8_t value;
+  uint64_t timeNs;
+};
+
+class FmRecorder : public MachineObserver {
+ public:
+  void RetraceBegins(uint32_t) override {}
+  bool Tracing() const override { return true; }
+  void TraceEvent(const char* name, const std::string& fields) override {
+    const Machine& m = TheMachine();
+    if (std::strcmp(name, "fm_write") == 0) {
+      unsigned reg = 0, value = 0;
+      if (std::sscanf(fields.c_str(), "\"reg\":%u,\"value\":%u", &reg, &value) == 2)
+        writes.push_back({m.clock.ticksDue, m.inTickHandler, static_cast<uint8_t>(reg), static_cast<uint8_t>(value), m.clock.now});
+    } else if (std::strcmp(name, "vector") == 0) {
+      vectorEvents.push_back(fields);
+    }
+  }
+  void FmSamples(const int16_t* frames, size_t count) override { samples.insert(samples.end(), frames, frames + 2 * count); }
+
+  // The writes made by the tick handler on tick number `tick`.
+  std::vector<std::pair<uint8_t, uint8_t>> WritesInTick(uint32_t tick) const {
+    std::vector<std::pair<uint8_t, uint8_t>> result;
+    for (const FmWriteEvent& w : writes)
+      if (w.inHandler && w.tick == tick) result.emplace_back(w.reg, w.value);
+    return result;
+  }
+  // The ticks on which the handler wrote `reg` with a value that has all of `bits`.
+  std::vector<uint32_t> TicksWriting(uint8_t reg, uint8_t bits = 0) const {
+    std::vector<uint32_t> result;
+    for (const FmWriteEvent& w : writes)
+      if (w.inHandler && w.reg == reg && (w.value & bits) == bits) result.push_back(w.tick);
+    return result;
+  }
+
+  std::vector<FmWriteEvent> writes;
+  std::vector<std::string> vectorEvents;
+  std::vector<int16_t> samples;  // interleaved stereo
+};
+
+// Runs the machine on until timer tick number now + count has been delivered.
+inline void RunTicks(uint32_t count) {
+  Machine& m = TheMachine();
+  MachineBusyWait(TimerTickTime(m.clock.ticksDue + count) - m.clock.now);
+}
