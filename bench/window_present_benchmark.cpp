@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/machine/machine.h"
@@ -26,10 +27,13 @@ void Measure(MonitorWindow& window, uint8_t mode, const char* name) {
   Machine& machine = TheMachine();
   machine.video.mode = mode;
   for (int i = 0; i < 0x10000; ++i) machine.video.graphicsWindow[i] = static_cast<uint8_t>(i * 7);
-  for (int i = 0; i < 4000; i += 2) machine.video.textMemory[i] = static_cast<uint8_t>('A' + i % 26);
+  for (int i = 0; i < 4000; i += 2) machine.video.textMemory[i] = static_cast<uint8_t>('A' + i % 26), machine.video.textMemory[i + 1] = 0x07;
   double start = CpuSeconds();
   for (int frame = 0; frame < kFrames; ++frame) {
-    machine.dac.components[frame % 768] ^= 0x3F;  // a palette step: the whole picture is new
+    // Every row of the picture new: the frame moves on by a pixel, the
+    // text's colours change.
+    std::rotate(machine.video.graphicsWindow, machine.video.graphicsWindow + 1, machine.video.graphicsWindow + 64000);
+    machine.dac.components[7 * 3 + frame % 3] ^= 0x3F;
     window.Show(machine, true);
     SDL_PumpEvents();
   }

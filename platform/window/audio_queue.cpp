@@ -1,6 +1,7 @@
 #include "platform/window/audio_queue.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -21,14 +22,14 @@ QueuePlan AudioQueuePolicy::Plan(double queued, double batch, double lead) {
   if (error > kStale) {
     plan.restart = true;
     error -= queued;
+    queued = 0;
   }
-  if (error < -kRunDry) {
-    plan.silence = -error;
-    error = 0;
+  if (queued <= 0 || error < -kRunDry) {
+    plan.silence = std::max(0.0, -error);
+    error += plan.silence;
   }
   averageError_ += (error - averageError_) * std::min(1.0, batch / kAveraging);
-  if (averageError_ > kDriftBand) plan.stretch = -1;
-  if (averageError_ < -kDriftBand) plan.stretch = 1;
+  plan.stretch = std::clamp(-averageError_ * kCorrection, -kLargestStretch, kLargestStretch);
   return plan;
 }
 
@@ -45,11 +46,11 @@ void FadeIn(int16_t* frames, size_t count) {
     for (int c = 0; c < 2; ++c) frames[i * 2 + c] = static_cast<int16_t>(frames[i * 2 + c] * static_cast<long>(i) / static_cast<long>(fade));
 }
 
-void FrameStretcher::Append(const int16_t* frames, size_t count, int stretch, std::vector<int16_t>& out) {
+void FrameStretcher::Append(const int16_t* frames, size_t count, double stretch, std::vector<int16_t>& out) {
   for (size_t i = 0; i < count; ++i) {
     const int16_t* frame = &frames[i * 2];
-    ++sinceLast_;
-    bool due = stretch != 0 && sinceLast_ >= kInterval && i + 1 < count;
+    due_ += std::abs(stretch);
+    bool due = due_ >= 1 && i + 1 < count;
     if (due && stretch < 0) {
       AppendMean(frame, frame + 2, out);
       ++i;
@@ -57,6 +58,6 @@ void FrameStretcher::Append(const int16_t* frames, size_t count, int stretch, st
       out.insert(out.end(), frame, frame + 2);
       if (due) AppendMean(frame, frame + 2, out);
     }
-    if (due) sinceLast_ = 0;
+    if (due) due_ -= 1;
   }
 }

@@ -7,9 +7,10 @@
 // - much too early (the device ran dry, or the chip sent nothing for a while):
 //   silence first, faded from the last sample so that nothing clicks;
 // - much too late (after a stall of the host): the queue starts afresh;
-// - a few milliseconds off on average (the device's crystal runs a little
-//   fast or slow against the wall clock): the stream is lengthened or
-//   shortened by one frame in a thousand until the average is back.
+// - off on average (the device's crystal runs a little fast or slow against
+//   the wall clock): the stream is lengthened or shortened in proportion to
+//   the average error, a frame at a time, so that the device's rate is
+//   matched and the error stays within a few milliseconds.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
@@ -21,7 +22,7 @@ constexpr int kChipRate = 49716;  // frames per second of the FM chip's output
 struct QueuePlan {
   bool restart = false;  // drop what the device still has queued
   double silence = 0;    // seconds of silence before the batch
-  int stretch = 0;       // +1: lengthen the stream, -1: shorten it, 0: as it is
+  double stretch = 0;    // frames to add (> 0) or leave out (< 0) per frame of the batch
 };
 
 class AudioQueuePolicy {
@@ -29,10 +30,13 @@ class AudioQueuePolicy {
   // Kept queued ahead of the device's own buffer: more than the longest gap
   // between batches (one emulated frame) plus the device's period.
   static constexpr double kLatency = 0.030;
-  static constexpr double kRunDry = 0.015;
-  static constexpr double kStale = 0.015;
-  static constexpr double kDriftBand = 0.003;
-  static constexpr double kAveraging = 0.5;  // seconds of sound the error is averaged over
+  // A device takes its sound a period (some 10 ms) at a time, so a single
+  // batch's error swings by that much; only errors well beyond it are real.
+  static constexpr double kRunDry = 0.025;
+  static constexpr double kStale = 0.025;
+  static constexpr double kAveraging = 0.25;    // seconds of sound the error is averaged over
+  static constexpr double kCorrection = 4.0;    // stretch per second of average error
+  static constexpr double kLargestStretch = 0.02;
 
   // queued: seconds the device has yet to play; batch: the batch's length in
   // seconds; lead: how far the batch's end lies ahead of the wall clock.
@@ -48,13 +52,13 @@ void AppendSilence(const int16_t last[2], size_t frames, std::vector<int16_t>& o
 // Fades the first frames of a stream that resumes after silence in from zero.
 void FadeIn(int16_t* frames, size_t count);
 
-// Lengthens or shortens a stream by one frame in kInterval: an extra frame
-// halfway between two neighbours, or two neighbours merged into their mean.
+// Lengthens or shortens a stream by `stretch` frames per frame, a frame at
+// a time: an extra frame halfway between two neighbours, or two neighbours
+// merged into their mean. Fractions carry over from batch to batch.
 class FrameStretcher {
  public:
-  static constexpr size_t kInterval = 1000;
-  void Append(const int16_t* frames, size_t count, int stretch, std::vector<int16_t>& out);
+  void Append(const int16_t* frames, size_t count, double stretch, std::vector<int16_t>& out);
 
  private:
-  size_t sinceLast_ = 0;
+  double due_ = 0;  // frames owed to the stretch so far
 };

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/frontend/screen_image.h"
 #include "platform/machine/machine.h"
 #include "platform/window/picture_rect.h"
 
@@ -25,63 +29,63 @@ void CollectPictureInputs(const Machine& machine, bool blinkOn, std::vector<uint
   out.insert(out.end(), video.textMemory, video.textMemory + kTextColumns * kTextRows * 2);
 }
 
-uint32_t Xrgb(const uint8_t* rgb) { return static_cast<uint32_t>(rgb[0]) << 16 | rgb[1] << 8 | rgb[2]; }
+// Surfaces of 32-bit pixels with 8 bits a colour, which every display of
+// today offers; the pixels are then packed by shifts alone.
+bool IsPackedEightBit(const SDL_PixelFormat& format) {
+  return format.BytesPerPixel == 4 && format.Rloss == 0 && format.Gloss == 0 && format.Bloss == 0;
+}
 
-// The pixels go straight into the texture in the window surface's own
-// format, so that presenting is a plain nearest-neighbour stretch.
-void WriteGraphicsFrame(const Machine& machine, uint32_t* pixels, int pitch) {
+uint32_t Pack(const SDL_PixelFormat& format, const uint8_t* rgb) {
+  return format.Amask | static_cast<uint32_t>(rgb[0]) << format.Rshift | static_cast<uint32_t>(rgb[1]) << format.Gshift |
+         static_cast<uint32_t>(rgb[2]) << format.Bshift;
+}
+
+void PackGraphicsFrame(const Machine& machine, const SDL_PixelFormat& format, uint32_t* pixels) {
   uint32_t palette[256];
   for (int i = 0; i < 256; ++i) {
     const uint8_t* entry = &machine.dac.components[(i & machine.dac.pixelMask) * 3];
     const uint8_t rgb[3] = {ExpandComponent(entry[0]), ExpandComponent(entry[1]), ExpandComponent(entry[2])};
-    palette[i] = Xrgb(rgb);
+    palette[i] = Pack(format, rgb);
   }
   const uint8_t* source = machine.video.graphicsWindow;
-  for (int y = 0; y < IndexedFrame::kHeight; ++y, pixels += pitch)
-    for (int x = 0; x < IndexedFrame::kWidth; ++x) pixels[x] = palette[*source++];
-}
-
-void WriteImage(const RgbImage& image, uint32_t* pixels, int pitch) {
-  const uint8_t* source = image.rgb.data();
-  for (int y = 0; y < image.height; ++y, pixels += pitch)
-    for (int x = 0; x < image.width; ++x, source += 3) pixels[x] = Xrgb(source);
+  for (int i = 0; i < IndexedFrame::kWidth * IndexedFrame::kHeight; ++i) pixels[i] = palette[source[i]];
 }
 
 }  // namespace
 
 MonitorWindow::~MonitorWindow() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
 }
 
 bool MonitorWindow::Open(std::string& message) {
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth, kDefaultHeight,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  // SDL's software renderer, straight to the window with shared memory: the
-  // pictures are small and nearest-neighbour scaling is a cheap copy, which
-  // costs less than a GL context where GL itself is drawn in software (hosts
-  // without a GPU, virtual displays); SDL_RENDER_DRIVER picks another.
-  // No vsync: frames are paced by the emulated retrace, and a present that
-  // waited for the host's refresh would hold the machine back to its rate.
+  // The surface is shared memory with the display server, not a GL texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth, kDefaultHeight,
+                             SDL_WINDOW_RESIZABLE);
+  SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+  if (!surface) {
     message = SDL_GetError();
     return false;
   }
-  Present();
+  if (!IsPackedEightBit(*surface->format)) {
+    message = std::string("the display's pixel format ") + SDL_GetPixelFormatName(surface->format->format) + " is not supported";
+    return false;
+  }
+  Present(*surface);
   return true;
 }
 
+// No vsync: frames are paced by the emulated retrace, and a present that
+// waited for the host's refresh would hold the machine back to its rate.
 void MonitorWindow::Show(const Machine& machine, bool blinkOn) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);  // made anew after a resize
+  if (!surface) return;
   CollectPictureInputs(machine, blinkOn, pictureInputs_);
   if (pictureInputs_ != shownInputs_) {
-    Upload(machine, blinkOn);
+    TakePicture(machine, blinkOn, *surface->format);
     shownInputs_.swap(pictureInputs_);
-    redraw_ = true;
   }
-  if (redraw_) Present();
+  Present(*surface);
 }
 
 void MonitorWindow::ToggleFullScreen() {
@@ -90,37 +94,47 @@ void MonitorWindow::ToggleFullScreen() {
   redraw_ = true;
 }
 
-void MonitorWindow::Upload(const Machine& machine, bool blinkOn) {
-  bool graphics = InGraphicsMode(machine);
-  RgbImage text;
-  if (!graphics) text = RenderTextScreen(machine, blinkOn);
-  int width = graphics ? IndexedFrame::kWidth : text.width, height = graphics ? IndexedFrame::kHeight : text.height;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (!UseTexture(width, height) || SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  if (graphics) WriteGraphicsFrame(machine, static_cast<uint32_t*>(pixels), pitch / 4);
-  else WriteImage(text, static_cast<uint32_t*>(pixels), pitch / 4);
-  SDL_UnlockTexture(texture_);
+void MonitorWindow::TakePicture(const Machine& machine, bool blinkOn, const SDL_PixelFormat& format) {
+  picture_.swap(replaced_);
+  int width = IndexedFrame::kWidth, height = IndexedFrame::kHeight;
+  if (InGraphicsMode(machine)) {
+    picture_.resize(static_cast<size_t>(width) * height);
+    PackGraphicsFrame(machine, format, picture_.data());
+  } else {
+    RgbImage text = RenderTextScreen(machine, blinkOn);
+    width = text.width, height = text.height;
+    picture_.resize(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < picture_.size(); ++i) picture_[i] = Pack(format, &text.rgb[i * 3]);
+  }
+  if (width != pictureWidth_ || height != pictureHeight_) {
+    pictureWidth_ = width, pictureHeight_ = height;
+    changedRows_.assign(static_cast<size_t>(height), true);
+    redraw_ = true;
+    return;
+  }
+  for (int y = 0; y < height; ++y) {
+    auto row = picture_.begin() + static_cast<std::ptrdiff_t>(y) * width;
+    changedRows_[y] = changedRows_[y] || !std::equal(row, row + width, replaced_.begin() + (row - picture_.begin()));
+  }
 }
 
-bool MonitorWindow::UseTexture(int width, int height) {
-  if (texture_ && width == textureWidth_ && height == textureHeight_) return true;
-  if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-  if (!texture_) return false;
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  textureWidth_ = width, textureHeight_ = height;
-  return true;
-}
-
-void MonitorWindow::Present() {
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  PictureRect fit = FitMonitorPicture(width, height);
-  SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  SDL_RenderPresent(renderer_);
+void MonitorWindow::Present(SDL_Surface& surface) {
+  PictureRect rect = FitMonitorPicture(surface.w, surface.h);
+  if (redraw_) {
+    if (rect.width != surface.w || rect.height != surface.h || picture_.empty()) SDL_FillRect(&surface, nullptr, 0);
+    changedRows_.assign(changedRows_.size(), true);
+  }
+  std::vector<PictureRect> drawn;
+  if (!picture_.empty())
+    drawn = ScaleNearest({picture_.data(), pictureWidth_, pictureHeight_}, changedRows_, static_cast<uint32_t*>(surface.pixels),
+                         surface.pitch / 4, rect);
+  if (redraw_) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (!drawn.empty()) {
+    std::vector<SDL_Rect> bands;
+    for (const PictureRect& band : drawn) bands.push_back({band.x, band.y, band.width, band.height});
+    SDL_UpdateWindowSurfaceRects(window_, bands.data(), static_cast<int>(bands.size()));
+  }
+  changedRows_.assign(changedRows_.size(), false);
   redraw_ = false;
 }

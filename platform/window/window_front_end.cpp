@@ -45,8 +45,13 @@ class WindowSession : public Session {
   }
 
   void FmSamples(const int16_t* frames, size_t count) override {
+    Session::FmSamples(frames, count);
+    chipFrames_ += count;
     if (!sound_) return;
-    std::chrono::duration<double> lead = pacer_.WallTimeOf(TheMachine().clock.now) - FramePacer::Clock::now();
+    // The chip's stream runs without a gap from power-on, so its length is
+    // the virtual time of its end.
+    std::chrono::nanoseconds end(chipFrames_ * 1'000'000'000 / kChipRate);
+    std::chrono::duration<double> lead = pacer_.WallTimeOf(end.count()) - FramePacer::Clock::now();
     sound_->Queue(frames, count, lead.count());
   }
 
@@ -93,6 +98,7 @@ class WindowSession : public Session {
   MonitorWindow& window_;
   std::unique_ptr<SoundOutput> sound_;
   FramePacer pacer_;
+  uint64_t chipFrames_ = 0;
 };
 
 // SDL falls back on drivers that draw where nobody sees it when the host has

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -31,10 +32,15 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// The text fade at the start: the prompt's text is still lit, and every
-// retrace shows a different picture, so the one on show is told apart.
-constexpr int kFirstCompared = 16;
-constexpr int kFramesCompared = 50;
+// Two moments where every retrace shows a new picture, so that the one on
+// show is told apart: the text fade at the start, the prompt still lit; and
+// the logo fading in on the 320 x 200 screen.
+struct Moment {
+  const char* name;
+  int firstRetrace;
+};
+constexpr Moment kMoments[] = {{"text", 16}, {"logo", 140}};
+constexpr int kFramesCompared = 50;  // from the first retrace on: the window stops within them
 constexpr int kWindowWidth = 960, kWindowHeight = 720;
 
 struct Picture {
@@ -142,7 +148,7 @@ bool Close(const uint8_t* a, const uint8_t* b) {
 }
 
 struct CursorCell {
-  int column, row;
+  int column = -1, row = -1;  // none on the graphics screen
   // The two lines of the underline, which a blinking cursor may show or not.
   bool Holds(int x, int y) const { return x / 9 == column && y / 16 == row && y % 16 >= 14; }
 };
@@ -195,19 +201,42 @@ class WindowedIntro : public testing::Test {
     fs::remove_all(work_);
   }
 
-  // The headless run's pictures of the retraces compared, and where its
-  // cursor stands then.
-  std::vector<Picture> HeadlessPictures(CursorCell& cursor) {
-    std::vector<std::string> argv = {INTRO_PATH, "--headless", "--dump", std::to_string(kFirstCompared) + ":" + (work_ / "cursor.bin").string(),
-                                     "--key", std::to_string(kFirstCompared + kFramesCompared)};
-    for (int i = 0; i < kFramesCompared; ++i) argv.insert(argv.end(), {"--dump", std::to_string(kFirstCompared + i) + ":" + Frame(i)});
+  // The headless run's pictures of the retraces compared at each moment.
+  // Its text cursor stands where the window's blinks, which may be off.
+  struct Expected {
+    std::vector<Picture> pictures;
+    CursorCell cursor;
+  };
+  std::vector<Expected> HeadlessPictures() {
+    fs::path state = work_ / "text_state.bin";
+    std::vector<std::string> argv = {INTRO_PATH, "--headless", "--dump", std::to_string(kMoments[0].firstRetrace) + ":" + state.string(),
+                                     "--key", std::to_string(kMoments[1].firstRetrace + kFramesCompared)};
+    for (const Moment& moment : kMoments)
+      for (int i = 0; i < kFramesCompared; ++i)
+        argv.insert(argv.end(), {"--dump", std::to_string(moment.firstRetrace + i) + ":" + Frame(moment, i)});
     pid_t headless = Spawn(argv, {}, {}, (work_ / "headless.log").string());
     EXPECT_EQ(WaitForExit(headless, 30s), 0) << ReadText(work_ / "headless.log");
-    std::string state = ReadText(work_ / "cursor.bin");
-    cursor = {state[state.size() - 2] - 1, state[state.size() - 1] - 1};
-    std::vector<Picture> pictures;
-    for (int i = 0; i < kFramesCompared; ++i) pictures.push_back(ReadPng(Frame(i)).value_or(Picture{}));
-    return pictures;
+    std::string text = ReadText(state);
+    std::vector<Expected> expected(std::size(kMoments));
+    if (text.size() > 2) expected[0].cursor = {text[text.size() - 2] - 1, text[text.size() - 1] - 1};
+    for (size_t m = 0; m < std::size(kMoments); ++m)
+      for (int i = 0; i < kFramesCompared; ++i) expected[m].pictures.push_back(ReadPng(Frame(kMoments[m], i)).value_or(Picture{}));
+    return expected;
+  }
+
+  // The window's own dump of a moment's first retrace says that the retrace
+  // has been presented; the window is then held still to be looked at.
+  std::optional<Picture> ShotOfMoment(pid_t intro, const Moment& moment) {
+    fs::path presented = work_ / (std::string("window_") + moment.name + ".bin");
+    auto limit = std::chrono::steady_clock::now() + 20s;
+    while (!fs::exists(presented) && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(1ms);
+    kill(intro, SIGSTOP);
+    std::this_thread::sleep_for(200ms);  // for the X server to finish the last frame's requests
+    window_ = FindShownWindow(x_);
+    std::optional<Picture> shot;
+    if (fs::exists(presented) && window_) shot = Screenshot(x_, window_);
+    kill(intro, SIGCONT);
+    return shot;
   }
 
   // Under the leak checker: SDL's desktop-bus library keeps a buffer to the end.
@@ -217,48 +246,45 @@ class WindowedIntro : public testing::Test {
     return file.string();
   }
 
-  std::string Frame(int i) const { return (work_ / ("headless" + std::to_string(i) + ".png")).string(); }
+  std::string Frame(const Moment& moment, int i) const {
+    return (work_ / (std::string("headless_") + moment.name + std::to_string(i) + ".png")).string();
+  }
 
   fs::path work_;
   pid_t xvfb_ = -1;
   std::string display_;
   Display* x_ = nullptr;
+  Window window_ = 0;
 };
 
-TEST_F(WindowedIntro, ShowsTheHeadlessPictureTakesAKeyAndEndsWithTheProgram) {
-  CursorCell cursor{};
-  std::vector<Picture> headless = HeadlessPictures(cursor);
-  ASSERT_EQ(headless.front().width, 720);
+TEST_F(WindowedIntro, ShowsTheHeadlessPicturesTakesAKeyAndEndsWithTheProgram) {
+  std::vector<Expected> expected = HeadlessPictures();
+  ASSERT_EQ(expected[0].pictures.front().width, 720);
+  ASSERT_EQ(expected[1].pictures.front().width, 320);
 
-  // The window's own dump of the first compared retrace says that the
-  // retrace has been presented; the window is then held still to be looked at.
-  fs::path presented = work_ / "window.png";
-  pid_t intro = Spawn({INTRO_PATH, "--dump", std::to_string(kFirstCompared) + ":" + presented.string()},
-                      {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + DesktopBusLeak()}, {},
+  std::vector<std::string> argv = {INTRO_PATH};
+  for (const Moment& moment : kMoments)
+    argv.insert(argv.end(), {"--dump", std::to_string(moment.firstRetrace) + ":" + (work_ / (std::string("window_") + moment.name + ".bin")).string()});
+  pid_t intro = Spawn(argv, {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + DesktopBusLeak()}, {},
                       (work_ / "window.log").string());
   ASSERT_GT(intro, 0);
-  auto limit = std::chrono::steady_clock::now() + 20s;
-  while (!fs::exists(presented) && std::chrono::steady_clock::now() < limit && !WaitForExit(intro, 0ms)) std::this_thread::sleep_for(1ms);
-  kill(intro, SIGSTOP);
-  ASSERT_TRUE(fs::exists(presented)) << ReadText(work_ / "window.log");
-  std::this_thread::sleep_for(200ms);  // for the X server to finish the last frame's requests
-  Window window = FindShownWindow(x_);
-  ASSERT_NE(window, 0u);
-  Picture shot = Screenshot(x_, window);
-  kill(intro, SIGCONT);
+  for (size_t m = 0; m < std::size(kMoments); ++m) {
+    SCOPED_TRACE(kMoments[m].name);
+    std::optional<Picture> shot = ShotOfMoment(intro, kMoments[m]);
+    ASSERT_TRUE(shot) << ReadText(work_ / "window.log");
+    ASSERT_EQ(shot->width, kWindowWidth);
+    ASSERT_EQ(shot->height, kWindowHeight);
+    EXPECT_TRUE(Lit(*shot));
+    int fewest = shot->width * shot->height;
+    for (const Picture& picture : expected[m].pictures) fewest = std::min(fewest, MismatchedPixels(*shot, picture, expected[m].cursor));
+    EXPECT_EQ(fewest, 0) << "no retrace's picture of the headless run is the window's";
+  }
 
-  ASSERT_EQ(shot.width, kWindowWidth);
-  ASSERT_EQ(shot.height, kWindowHeight);
-  EXPECT_TRUE(Lit(shot));
-  int fewest = shot.width * shot.height;
-  for (const Picture& picture : headless) fewest = std::min(fewest, MismatchedPixels(shot, picture, cursor));
-  EXPECT_EQ(fewest, 0) << "no retrace's picture of the headless run is the window's";
-
-  pid_t key = Spawn({"xdotool", "mousemove", "--window", std::to_string(window), "10", "10", "key", "space"},
+  pid_t key = Spawn({"xdotool", "mousemove", "--window", std::to_string(window_), "10", "10", "key", "space"},
                     {"DISPLAY=" + display_}, {}, (work_ / "xdotool.log").string());
   ASSERT_EQ(WaitForExit(key, 10s), 0) << ReadText(work_ / "xdotool.log");
-  // The key ends the scene; the music's last retraces and the text fade-in
-  // take about 3.2 s after it.
+  // The key ends the scene: the flash, the collapse, the music's last
+  // retraces and the text fade-in take some 8 s after it.
   std::optional<int> exitCode = WaitForExit(intro, 20s);
   if (!exitCode) Stop(intro);
   EXPECT_EQ(exitCode, 0) << ReadText(work_ / "window.log");

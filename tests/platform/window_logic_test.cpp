@@ -1,9 +1,11 @@
 // The window front end's decisions that need no display: where the picture
-// goes, what a host key becomes on the PC, when a retrace falls due, and how
+// goes and how it is scaled, what a host key becomes on the PC, when a retrace falls due, and how
 // the sound queue is kept.
 #include <SDL_keyboard.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <vector>
@@ -46,6 +48,55 @@ TEST(FitMonitorPicture, AnEmptyWindowShowsNothing) {
   EXPECT_EQ(FitMonitorPicture(0, 720), PictureRect{});
   EXPECT_EQ(FitMonitorPicture(960, 0), PictureRect{});
   EXPECT_EQ(FitMonitorPicture(-5, 10), PictureRect{});
+}
+
+// A picture whose pixel value is 100 * row + column.
+std::vector<uint32_t> NumberedPicture(int width, int height) {
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) pixels.push_back(static_cast<uint32_t>(100 * y + x));
+  return pixels;
+}
+
+constexpr uint32_t kUntouched = 0xDEADBEEF;
+
+TEST(ScaleNearest, ShowsThePicturePixelUnderEachTargetPixelsCentre) {
+  struct Case {
+    int sourceWidth, sourceHeight;
+    PictureRect rect;
+    std::vector<int> columns, rows;  // the picture's column and row for each of rect's
+  } cases[] = {
+      {2, 2, {1, 1, 4, 4}, {0, 0, 1, 1}, {0, 0, 1, 1}},
+      {3, 1, {0, 0, 4, 2}, {0, 1, 1, 2}, {0, 0}},        // 4/3: the middle column twice
+      {4, 3, {2, 0, 3, 5}, {0, 2, 3}, {0, 0, 1, 2, 2}},  // narrower: column 1 left out
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sourceWidth << "x" << c.sourceHeight << " into " << c.rect.width << "x" << c.rect.height);
+    std::vector<uint32_t> picture = NumberedPicture(c.sourceWidth, c.sourceHeight);
+    constexpr int kPitch = 8;
+    std::vector<uint32_t> target(kPitch * 6, kUntouched);
+    std::vector<PictureRect> drawn =
+        ScaleNearest({picture.data(), c.sourceWidth, c.sourceHeight}, std::vector<bool>(c.sourceHeight, true), target.data(), kPitch, c.rect);
+    EXPECT_EQ(drawn, std::vector<PictureRect>{c.rect});
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < kPitch; ++x) {
+        bool inside = x >= c.rect.x && x < c.rect.x + c.rect.width && y >= c.rect.y && y < c.rect.y + c.rect.height;
+        uint32_t expected = inside ? 100 * c.rows[y - c.rect.y] + c.columns[x - c.rect.x] : kUntouched;
+        ASSERT_EQ(target[y * kPitch + x], expected) << "at " << x << "," << y;
+      }
+  }
+}
+
+TEST(ScaleNearest, DrawsOnlyTheMarkedRowsAndSaysWhere) {
+  std::vector<uint32_t> picture = NumberedPicture(2, 4);
+  std::vector<uint32_t> target(4 * 8, kUntouched);
+  std::vector<PictureRect> drawn = ScaleNearest({picture.data(), 2, 4}, {true, false, true, true}, target.data(), 4, {0, 0, 4, 8});
+  EXPECT_EQ(drawn, (std::vector<PictureRect>{{0, 0, 4, 2}, {0, 4, 4, 4}}));
+  EXPECT_EQ(target[1 * 4], 0u);
+  EXPECT_EQ(target[2 * 4], kUntouched);
+  EXPECT_EQ(target[3 * 4 + 3], kUntouched);
+  EXPECT_EQ(target[5 * 4 + 3], 201u);
+  EXPECT_EQ(target[7 * 4], 300u);
 }
 
 // ---- the keyboard ----
@@ -180,7 +231,7 @@ TEST(AudioQueuePolicy, PlaysABatchThatArrivesOnTimeAsItIs) {
     QueuePlan plan = policy.Plan(SteadyQueue(kFrame) + (i % 3 - 1) * 0.004, kFrame, 0);  // a jittery device
     ASSERT_FALSE(plan.restart);
     ASSERT_EQ(plan.silence, 0);
-    ASSERT_EQ(plan.stretch, 0) << "batch " << i;
+    ASSERT_LT(std::abs(plan.stretch), 0.002) << "batch " << i;  // no pitch change one would hear
   }
 }
 
@@ -202,17 +253,36 @@ TEST(AudioQueuePolicy, StartsAfreshWhenTheQueueHasGrownStale) {
   EXPECT_NEAR(plan.silence, SteadyQueue(kFrame), 1e-9);
 }
 
-TEST(AudioQueuePolicy, StretchesAgainstASteadyDriftOnly) {
-  for (double drift : {0.006, -0.006}) {
+// A device whose crystal runs fast or slow, taking 10 ms at a time, fed for
+// a minute as the machine feeds it: at each retrace, a frame ahead of the
+// wall clock, the chip's sound of the frame in two batches (the chip renders
+// at most 512 frames at once). After the first seconds the queue stays close
+// to the latency, with no silence and no fresh start.
+TEST(AudioQueuePolicy, KeepsPaceWithADeviceThatRunsFastOrSlow) {
+  constexpr double kPeriod = 0.010;
+  constexpr double kChunk = 512.0 / kChipRate;
+  for (double drift : {0.012, -0.012, 0.0002, 0.0}) {
     SCOPED_TRACE(drift);
     AudioQueuePolicy policy;
-    int expected = drift > 0 ? -1 : 1;
-    int firstStretch = -1;
-    for (int i = 0; i < 140 && firstStretch < 0; ++i)
-      if (policy.Plan(SteadyQueue(kFrame) + drift, kFrame, 0).stretch == expected) firstStretch = i;
-    EXPECT_GT(firstStretch, 3) << "a single late batch is no drift";
-    EXPECT_LT(firstStretch, 70) << "two seconds of drift are";
-    EXPECT_EQ(policy.Plan(SteadyQueue(kFrame) + drift, kFrame, 0).silence, 0);
+    double queued = 0, played = 0, largestError = 0;
+    int silences = 0, restarts = 0;
+    for (int frame = 1; frame <= 70 * 60; ++frame) {
+      double now = (frame - 1) * kFrame;
+      double periodsByNow = std::floor(now * (1 + drift) / kPeriod) * kPeriod;
+      queued = std::max(0.0, queued - (periodsByNow - played));
+      played = periodsByNow;
+      for (double batch : {kChunk, kFrame - kChunk}) {
+        double lead = batch == kChunk ? kChunk : kFrame;  // its end, ahead of now
+        QueuePlan plan = policy.Plan(queued, batch, lead);
+        if (plan.restart) ++restarts, queued = 0;
+        silences += plan.silence > 0;
+        queued += plan.silence + batch * (1 + plan.stretch);
+        if (now > 10) largestError = std::max(largestError, std::abs(queued - lead - AudioQueuePolicy::kLatency));
+      }
+    }
+    EXPECT_EQ(restarts, 0);
+    EXPECT_EQ(silences, 1) << "only to fill the queue at the start";
+    EXPECT_LT(largestError, 0.015);
   }
 }
 
@@ -222,13 +292,13 @@ std::vector<int16_t> Ramp(size_t frames) {
   return stream;
 }
 
-TEST(FrameStretcher, ChangesTheLengthByOneFrameInAThousandAcrossBatches) {
-  for (int stretch : {-1, 0, 1}) {
+TEST(FrameStretcher, ChangesTheLengthAsAskedAcrossBatches) {
+  for (double stretch : {-0.001, 0.0, 0.001, 0.02}) {
     SCOPED_TRACE(stretch);
     FrameStretcher stretcher;
     std::vector<int16_t> input = Ramp(10'500), out;
     for (size_t at = 0; at < 10'500; at += 700) stretcher.Append(&input[at * 2], 700, stretch, out);
-    ASSERT_EQ(out.size() / 2, 10'500u + stretch * 10);
+    EXPECT_NEAR(static_cast<double>(out.size() / 2), 10'500 * (1 + stretch), 1.0);
     // The ramp stays a ramp: every step is 0, 1 or 2 (0.5 rounded either way).
     for (size_t i = 1; i < out.size() / 2; ++i) {
       int step = out[i * 2] - out[i * 2 - 2];
