@@ -268,9 +268,12 @@ TEST_F(WindowedIntro, ShowsTheHeadlessPicturesTakesAKeyAndEndsWithTheProgram) {
   pid_t intro = Spawn(argv, {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + DesktopBusLeak()}, {},
                       (work_ / "window.log").string());
   ASSERT_GT(intro, 0);
+  // All shots first: the window runs on while the pictures are compared.
+  std::vector<std::optional<Picture>> shots;
+  for (const Moment& moment : kMoments) shots.push_back(ShotOfMoment(intro, moment));
   for (size_t m = 0; m < std::size(kMoments); ++m) {
     SCOPED_TRACE(kMoments[m].name);
-    std::optional<Picture> shot = ShotOfMoment(intro, kMoments[m]);
+    std::optional<Picture>& shot = shots[m];
     ASSERT_TRUE(shot) << ReadText(work_ / "window.log");
     ASSERT_EQ(shot->width, kWindowWidth);
     ASSERT_EQ(shot->height, kWindowHeight);
