@@ -106,6 +106,10 @@ uint16_t NameError(const char* name, int hostError, Transfer transfer) {
 // read-only file to everyone.
 bool IsReadOnly(const struct stat& info) { return S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0; }
 
+// DOS has no named pipes or sockets; opening one here would block the
+// program (a pipe with no writer never ends a copy), so they are refused.
+bool IsPipeOrSocket(const struct stat& info) { return S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode); }
+
 bool NameIsReadOnly(const char* name) {
   struct stat info;
   return stat(name, &info) == 0 && IsReadOnly(info);
@@ -116,7 +120,7 @@ uint16_t OpenHandle(const char* name, int flags, FileHandle* handle) {
   if (!FreeHandle(&slot)) return kNoHandles;
   struct stat info;
   if (stat(name, &info) == 0) {
-    if (IsReadOnly(info)) return kAccessDenied;
+    if (IsReadOnly(info) || IsPipeOrSocket(info)) return kAccessDenied;
     SettleHandlesOn(info);
   }
   int fd = open(name, flags | O_CLOEXEC, 0666);

@@ -153,16 +153,20 @@ TEST_F(DosFiles, OpenFailsWithTheDosCode) {
   WriteBytes("readonly", "x");
   MakeReadOnly("readonly");
   fs::create_directory("folder");
+  ASSERT_EQ(mkfifo("pipe", 0666), 0);
   struct Case {
     const char* name;
     uint16_t code;
   };
-  // The read-only file is refused also when the tests run as the superuser.
+  // The read-only file is refused also when the tests run as the superuser;
+  // a named pipe would block the open or the copy for good.
   for (const Case& c : {Case{"missing", 2}, Case{"nowhere/missing", 3}, Case{"plain/missing", 3},
-                        Case{"folder", 5}, Case{"readonly", 5}}) {
+                        Case{"folder", 5}, Case{"readonly", 5}, Case{"pipe", 5}}) {
     FileHandle handle = 0;
     EXPECT_EQ(DosOpenFile(c.name, &handle), c.code) << c.name;
   }
+  FileHandle created = 0;
+  EXPECT_EQ(DosCreateFile("pipe", &created), 5);
   EXPECT_EQ(ReadBytes("readonly"), "x");
 }
 
