@@ -10,9 +10,6 @@ const uint8_t NoVgaMessage[] = "\x41" "Sorry... you can't load this intro becaus
 
 namespace {
 
-constexpr uint16_t kDacReadIndexPort = 0x3C7;
-constexpr uint16_t kDacWriteIndexPort = 0x3C8;
-constexpr uint16_t kDacDataPort = 0x3C9;
 constexpr uint8_t kTextPaletteEntries = 64;
 constexpr uint8_t kFullLevel = 63;
 constexpr uint16_t kFadeStepMs = 20;

@@ -11,8 +11,6 @@ Song TheSong;
 
 namespace {
 
-constexpr uint16_t kFmIndexPort = 0x388;
-constexpr uint16_t kFmDataPort = 0x389;
 constexpr uint16_t kSongBufferSize = 6000;
 constexpr uint8_t kStatusFlagBits = 0xE0;   // interrupt, timer 1, timer 2 flags
 constexpr uint8_t kTimer1Expired = 0xC0;

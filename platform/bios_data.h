@@ -5,6 +5,11 @@
 #pragma once
 #include <stdint.h>
 
+constexpr uint16_t kKeyboardHead = 0x1A;
+constexpr uint16_t kKeyboardTail = 0x1C;
+constexpr uint16_t kKeyboardRingFirst = 0x1E;  // first byte of the ring
+constexpr uint16_t kKeyboardRingLast = 0x3D;   // last byte of the ring
+
 uint8_t BiosDataReadByte(uint16_t offset);
 uint16_t BiosDataReadWord(uint16_t offset);
 void BiosDataWriteWord(uint16_t offset, uint16_t value);

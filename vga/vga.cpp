@@ -8,18 +8,10 @@
 
 namespace {
 
-constexpr uint16_t kPixelMaskPort = 0x3C6;
-constexpr uint16_t kDacWriteIndexPort = 0x3C8;
-constexpr uint16_t kDacDataPort = 0x3C9;
-constexpr uint16_t kInputStatusPort = 0x3DA;
 constexpr uint8_t kVerticalRetraceBit = 0x08;
 // A monochrome adapter has no colour status port: the bus reads FFh there.
 constexpr uint8_t kNoStatusPort = 0xFF;
 
-constexpr uint16_t kKeyboardHead = 0x1A;
-constexpr uint16_t kKeyboardTail = 0x1C;
-constexpr uint16_t kKeyboardRingFirst = 0x1E;
-constexpr uint16_t kKeyboardRingLast = 0x3D;
 constexpr uint8_t kFirstScanCodeKey = 0x7F;
 
 constexpr uint16_t kScreenWidth = 320;
@@ -44,15 +36,15 @@ void SetGraphicsMode() { BiosSetVideoMode(0x13); }
 void SetTextMode() { BiosSetVideoMode(0x03); }
 
 void WaitRetrace() {
-  uint8_t status = PortIn(kInputStatusPort);
+  uint8_t status = PortIn(kInputStatus1Port);
   if (status == kNoStatusPort) return WaitMonochromeFrame();
-  while (!(status & kVerticalRetraceBit)) status = PortIn(kInputStatusPort);
-  while (PortIn(kInputStatusPort) & kVerticalRetraceBit) {
+  while (!(status & kVerticalRetraceBit)) status = PortIn(kInputStatus1Port);
+  while (PortIn(kInputStatus1Port) & kVerticalRetraceBit) {
   }
 }
 
 void SetDacEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
-  PortOut(kPixelMaskPort, 0xFF);
+  PortOut(kDacPixelMaskPort, 0xFF);
   PortOut(kDacWriteIndexPort, index);
   PortOut(kDacDataPort, red);
   PortOut(kDacDataPort, green);

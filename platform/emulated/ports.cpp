@@ -6,15 +6,14 @@
 
 namespace {
 
-constexpr uint16_t kInputStatus1 = 0x3DA;
 
-uint32_t ReadInputStatus() { return MachinePortIn(kInputStatus1); }
+uint32_t ReadInputStatus() { return MachinePortIn(kInputStatus1Port); }
 
 }  // namespace
 
 uint8_t PortIn(uint16_t port) {
   MachineEnterCall();
-  uint8_t value = port == kInputStatus1 ? static_cast<uint8_t>(MachinePolledRead(PolledLocation::InputStatus, ReadInputStatus))
+  uint8_t value = port == kInputStatus1Port ? static_cast<uint8_t>(MachinePolledRead(PolledLocation::InputStatus, ReadInputStatus))
                                         : MachinePortIn(port);
   MachineSpend(kPortAccessNs);
   return value;

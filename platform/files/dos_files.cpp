@@ -1,5 +1,5 @@
 // The DOS file services over the host's file system: names are relative to
-// the current directory, handles index a table of host file descriptors.
+// the current directory, handles index a table of open host files.
 #include "platform/dos_files.h"
 
 #include <fcntl.h>
@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -17,29 +18,69 @@
 
 #include "platform/files/free_space.h"
 #include "platform/files/host_errors.h"
+#include "platform/files/open_file.h"
 
 namespace {
 
 // DOS gives a program 20 handles, the first five taken by the standard devices.
 constexpr FileHandle kFirstFileHandle = 5;
 constexpr FileHandle kHandleCount = 20;
-constexpr int kFree = -1;
 constexpr uint16_t kPathNotFound = 3;
 constexpr uint16_t kNoHandles = 4;
 constexpr uint16_t kAccessDenied = 5;
 constexpr uint16_t kInvalidHandle = 6;
 
-std::array<int, kHandleCount> gHostFds = [] {
-  std::array<int, kHandleCount> fds;
-  fds.fill(kFree);
-  return fds;
-}();
+struct HandleTable {
+  std::array<OpenFile, kHandleCount> files;
+  // For each handle, the other handles open on the same file, one bit each.
+  std::array<uint32_t, kHandleCount> sharers{};
+  // DOS closes a program's files when it ends, writing out what their buffers still hold.
+  ~HandleTable() {
+    for (OpenFile& file : files)
+      if (file.IsOpen()) file.Close();
+  }
+};
 
-int HostFd(FileHandle handle) { return handle < kHandleCount ? gHostFds[handle] : kFree; }
+HandleTable gTable;
+
+OpenFile* FileOf(FileHandle handle) {
+  return handle < kHandleCount && gTable.files[handle].IsOpen() ? &gTable.files[handle] : nullptr;
+}
+
+// Only the handle used last keeps buffered bytes of a file, so that handles
+// on the same file see each other's writes as they would with no buffers.
+OpenFile* FileInUse(FileHandle handle) {
+  OpenFile* file = FileOf(handle);
+  if (!file) return nullptr;
+  for (uint32_t others = gTable.sharers[handle]; others != 0; others &= others - 1) {
+    gTable.files[std::countr_zero(others)].Settle();
+  }
+  return file;
+}
+
+void NoteSharers(FileHandle handle) {
+  for (FileHandle other = kFirstFileHandle; other < kHandleCount; ++other) {
+    if (other == handle || !gTable.files[other].SameFileAs(gTable.files[handle])) continue;
+    gTable.sharers[handle] |= 1u << other;
+    gTable.sharers[other] |= 1u << handle;
+  }
+}
+
+void ForgetSharers(FileHandle handle) {
+  for (uint32_t& others : gTable.sharers) others &= ~(1u << handle);
+  gTable.sharers[handle] = 0;
+}
+
+// A file about to be truncated must first take what other handles wrote to
+// it, for the truncation to remove it.
+void SettleHandlesOn(const struct stat& info) {
+  for (OpenFile& file : gTable.files)
+    if (file.IsOnFile(info.st_dev, info.st_ino)) file.Settle();
+}
 
 bool FreeHandle(FileHandle* handle) {
   for (FileHandle h = kFirstFileHandle; h < kHandleCount; ++h) {
-    if (gHostFds[h] != kFree) continue;
+    if (gTable.files[h].IsOpen()) continue;
     *handle = h;
     return true;
   }
@@ -65,6 +106,10 @@ uint16_t NameError(const char* name, int hostError, Transfer transfer) {
 // read-only file to everyone.
 bool IsReadOnly(const struct stat& info) { return S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0; }
 
+// DOS has no named pipes or sockets; opening one here would block the
+// program (a pipe with no writer never ends a copy), so they are refused.
+bool IsPipeOrSocket(const struct stat& info) { return S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode); }
+
 bool NameIsReadOnly(const char* name) {
   struct stat info;
   return stat(name, &info) == 0 && IsReadOnly(info);
@@ -73,18 +118,18 @@ bool NameIsReadOnly(const char* name) {
 uint16_t OpenHandle(const char* name, int flags, FileHandle* handle) {
   FileHandle slot;
   if (!FreeHandle(&slot)) return kNoHandles;
-  if (NameIsReadOnly(name)) return kAccessDenied;
+  struct stat info;
+  if (stat(name, &info) == 0) {
+    if (IsReadOnly(info) || IsPipeOrSocket(info)) return kAccessDenied;
+    SettleHandlesOn(info);
+  }
   int fd = open(name, flags | O_CLOEXEC, 0666);
   if (fd < 0) return NameError(name, errno, flags & O_CREAT ? Transfer::Writing : Transfer::Reading);
-  gHostFds[slot] = fd;
+  gTable.files[slot].Open(fd);
+  NoteSharers(slot);
   *handle = slot;
   return 0;
 }
-
-// A write that finds no more room is no error on DOS: it transfers fewer
-// bytes, and the program sees the short count. A file that reached the
-// host's size limit has run out of room in the same way.
-bool IsOutOfRoom(int hostError) { return hostError == ENOSPC || hostError == EFBIG; }
 
 }  // namespace
 
@@ -100,61 +145,33 @@ uint16_t DosCreateFile(const char* name, FileHandle* handle) {
   return OpenHandle(name, O_WRONLY | O_CREAT | O_TRUNC, handle);
 }
 
-// Each request is one host call, so a one-byte copy costs no more than it must.
 uint16_t DosReadFile(FileHandle handle, uint8_t* buffer, uint16_t count, uint16_t* transferred) {
   *transferred = 0;
-  int fd = HostFd(handle);
-  if (fd == kFree) return kInvalidHandle;
-  while (*transferred < count) {
-    ssize_t got = read(fd, buffer + *transferred, count - *transferred);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return DosErrorFor(errno, Transfer::Reading);
-    if (got == 0) break;
-    *transferred = static_cast<uint16_t>(*transferred + got);
-  }
-  return 0;
+  OpenFile* file = FileInUse(handle);
+  return file ? file->Read(buffer, count, transferred) : kInvalidHandle;
 }
 
 uint16_t DosWriteFile(FileHandle handle, const uint8_t* buffer, uint16_t count, uint16_t* transferred) {
   *transferred = 0;
-  int fd = HostFd(handle);
-  if (fd == kFree) return kInvalidHandle;
-  while (*transferred < count) {
-    ssize_t put = write(fd, buffer + *transferred, count - *transferred);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0 && IsOutOfRoom(errno)) break;
-    if (put < 0) return DosErrorFor(errno, Transfer::Writing);
-    if (put == 0) break;
-    *transferred = static_cast<uint16_t>(*transferred + put);
-  }
-  return 0;
+  OpenFile* file = FileInUse(handle);
+  return file ? file->Write(buffer, count, transferred) : kInvalidHandle;
 }
 
 uint16_t DosSeekFile(FileHandle handle, uint32_t offset) {
-  int fd = HostFd(handle);
-  if (fd == kFree) return kInvalidHandle;
-  if (lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) return DosErrorFor(errno, Transfer::Reading);
-  return 0;
+  OpenFile* file = FileOf(handle);
+  return file ? file->Seek(offset) : kInvalidHandle;
 }
 
-// A file beyond 2 GiB could not exist on a DOS drive; it reads as the largest size.
 uint16_t DosFileSize(FileHandle handle, int32_t* size) {
-  int fd = HostFd(handle);
-  if (fd == kFree) return kInvalidHandle;
-  struct stat info;
-  if (fstat(fd, &info) < 0) return DosErrorFor(errno, Transfer::Reading);
-  constexpr off_t kLargest = std::numeric_limits<int32_t>::max();
-  *size = static_cast<int32_t>(info.st_size < kLargest ? info.st_size : kLargest);
-  return 0;
+  OpenFile* file = FileInUse(handle);
+  return file ? file->Size(size) : kInvalidHandle;
 }
 
-// The handle is given back even when the host reports a fault on closing.
 uint16_t DosCloseFile(FileHandle handle) {
-  int fd = HostFd(handle);
-  if (fd == kFree) return kInvalidHandle;
-  gHostFds[handle] = kFree;
-  if (close(fd) < 0 && errno != EINTR) return DosErrorFor(errno, Transfer::Writing);
-  return 0;
+  OpenFile* file = FileInUse(handle);
+  if (!file) return kInvalidHandle;
+  ForgetSharers(handle);
+  return file->Close();
 }
 
 uint16_t DosDeleteFile(const char* name) {

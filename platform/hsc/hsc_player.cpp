@@ -35,8 +35,6 @@
 
 namespace {
 
-constexpr uint16_t kIndexPort = 0x388;
-constexpr uint16_t kDataPort = 0x389;
 constexpr uint16_t kBufferSize = 6000;
 constexpr uint16_t kInstrumentBytes = 12;
 constexpr uint16_t kOrderList = 0x600;
@@ -94,11 +92,11 @@ void WriteRegister(uint8_t reg, uint8_t value) {
   // Inside the tick handler interrupts are off already; anywhere else a tick
   // between the two writes would send the value to the handler's register.
   if (!gInHandler) DisableInterrupts();
-  PortOut(kIndexPort, reg);
-  for (uint8_t i = 0; i < kReadsAfterIndex; ++i) PortIn(kIndexPort);
-  PortOut(kDataPort, value);
+  PortOut(kFmIndexPort, reg);
+  for (uint8_t i = 0; i < kReadsAfterIndex; ++i) PortIn(kFmIndexPort);
+  PortOut(kFmDataPort, value);
   if (!gInHandler) EnableInterrupts();
-  for (uint8_t i = 0; i < kReadsAfterData; ++i) PortIn(kIndexPort);
+  for (uint8_t i = 0; i < kReadsAfterData; ++i) PortIn(kFmIndexPort);
 }
 
 uint8_t ModuleByte(uint32_t offset) { return offset < kBufferSize ? gModule[offset] : 0; }

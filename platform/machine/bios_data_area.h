@@ -17,14 +17,14 @@
 #pragma once
 #include <stdint.h>
 
+#include "platform/bios_data.h"
+
 struct BiosDataArea {
   uint8_t bytes[256] = {};
 };
 
-constexpr uint16_t kKeyboardHead = 0x1A;
-constexpr uint16_t kKeyboardTail = 0x1C;
-constexpr uint16_t kKeyboardRingStart = 0x1E;
-constexpr uint16_t kKeyboardRingEnd = 0x3E;  // one past the last entry
+constexpr uint16_t kKeyboardRingStart = kKeyboardRingFirst;
+constexpr uint16_t kKeyboardRingEnd = kKeyboardRingLast + 1;  // one past the last entry
 constexpr uint16_t kBiosVideoMode = 0x49;
 constexpr uint16_t kBiosCursorPosition = 0x50;
 constexpr uint16_t kBiosTickCount = 0x6C;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/ports.h"
+
 namespace {
 
 constexpr uint8_t kComponentMask = 0x3F;
@@ -27,28 +29,28 @@ void write_p3c9(VgaDac& dac, uint8_t value) {
 
 uint8_t DacRead(VgaDac& dac, uint16_t port) {
   switch (port) {
-    case 0x3C6: return dac.pixelMask;
-    case 0x3C7: return dac.lastIndexWasRead ? 0x03 : 0x00;
-    case 0x3C8: return dac.writeIndex;
-    case 0x3C9: return read_p3c9(dac);
+    case kDacPixelMaskPort: return dac.pixelMask;
+    case kDacReadIndexPort: return dac.lastIndexWasRead ? 0x03 : 0x00;
+    case kDacWriteIndexPort: return dac.writeIndex;
+    case kDacDataPort: return read_p3c9(dac);
     default: return 0xFF;
   }
 }
 
 void DacWrite(VgaDac& dac, uint16_t port, uint8_t value) {
   switch (port) {
-    case 0x3C6: dac.pixelMask = value; break;
-    case 0x3C7:
+    case kDacPixelMaskPort: dac.pixelMask = value; break;
+    case kDacReadIndexPort:
       dac.readIndex = value;
       dac.readStep = 0;
       dac.lastIndexWasRead = true;
       break;
-    case 0x3C8:
+    case kDacWriteIndexPort:
       dac.writeIndex = value;
       dac.writeStep = 0;
       dac.lastIndexWasRead = false;
       break;
-    case 0x3C9: write_p3c9(dac, value); break;
+    case kDacDataPort: write_p3c9(dac, value); break;
     default: break;
   }
 }

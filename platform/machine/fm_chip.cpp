@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/machine/machine.h"
+#include "platform/ports.h"
 
 namespace {
 
@@ -82,15 +83,15 @@ void ResetFmChip(FmChip& fm, bool present) {
 }
 
 uint8_t FmRead(FmChip& fm, uint16_t port, uint64_t now) {
-  if (!fm.present || port != 0x388) return 0xFF;
+  if (!fm.present || port != kFmIndexPort) return 0xFF;
   return read_p388(fm, now);
 }
 
 void FmWrite(FmChip& fm, uint16_t port, uint8_t value, uint64_t now, MachineObserver* observer) {
   if (!fm.present) return;
-  if (port == 0x388)
+  if (port == kFmIndexPort)
     fm.index = value;
-  else if (port == 0x389)
+  else if (port == kFmDataPort)
     write_p389(fm, value, now, observer);
 }
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/ports.h"
+
 namespace {
 
 Machine gMachine;
@@ -84,13 +86,13 @@ void SetMachineObserver(MachineObserver* observer) { gMachine.observer = observe
 uint8_t MachinePortIn(uint16_t port) {
   Machine& m = gMachine;
   switch (port) {
-    case 0x3C6:
-    case 0x3C7:
-    case 0x3C8:
-    case 0x3C9: return HasDac(m.video.adapter) ? DacRead(m.dac, port) : 0xFF;
-    case 0x388:
-    case 0x389: return FmRead(m.fm, port, m.clock.now);
-    case 0x3DA: return read_p3da(InVerticalRetrace(m.clock), m.video.adapter);
+    case kDacPixelMaskPort:
+    case kDacReadIndexPort:
+    case kDacWriteIndexPort:
+    case kDacDataPort: return HasDac(m.video.adapter) ? DacRead(m.dac, port) : 0xFF;
+    case kFmIndexPort:
+    case kFmDataPort: return FmRead(m.fm, port, m.clock.now);
+    case kInputStatus1Port: return read_p3da(InVerticalRetrace(m.clock), m.video.adapter);
     default: return 0xFF;
   }
 }
@@ -99,14 +101,14 @@ void MachinePortOut(uint16_t port, uint8_t value) {
   Machine& m = gMachine;
   MachineNoteWrite();
   switch (port) {
-    case 0x3C6:
-    case 0x3C7:
-    case 0x3C8:
-    case 0x3C9:
+    case kDacPixelMaskPort:
+    case kDacReadIndexPort:
+    case kDacWriteIndexPort:
+    case kDacDataPort:
       if (HasDac(m.video.adapter)) DacWrite(m.dac, port, value);
       break;
-    case 0x388:
-    case 0x389: FmWrite(m.fm, port, value, m.clock.now, m.observer); break;
+    case kFmIndexPort:
+    case kFmDataPort: FmWrite(m.fm, port, value, m.clock.now, m.observer); break;
     default: break;
   }
 }
