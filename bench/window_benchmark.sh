@@ -2,8 +2,10 @@
 # The window front end's costs under Xvfb with the dummy audio driver:
 # - start: wall time from launching `intro` to its first presented frame
 #   (the dump of retrace 1 is written right after that frame is presented);
-# - CPU: share of one core used by `intro` over 30 s of the scene, which
-#   waits for a key (utime + stime from /proc/PID/stat).
+# - CPU: share of one core used by `intro` over 30 s of the scene (band,
+#   pulse and scroller: a new picture every retrace, and the music), from
+#   utime + stime in /proc/PID/stat. window_present_benchmark gives the part
+#   the window itself takes per frame.
 # Usage: bench/window_benchmark.sh [path/to/intro]   (default: build/intro/intro)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,7 +33,7 @@ echo "start to first presented frame: ${starts[*]} ms (5 runs)"
 "$intro" >/dev/null 2>&1 &
 pid=$!
 hz=$(getconf CLK_TCK)
-sleep 3  # past the text fade, into the scene
+sleep 5  # past the text fade and the logo fades, into the scene
 cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 before=$(cpu)
 sleep "$seconds"

@@ -75,8 +75,9 @@ bool MonitorWindow::Open(std::string& message) {
   return true;
 }
 
-// No vsync: frames are paced by the emulated retrace, and a present that
-// waited for the host's refresh would hold the machine back to its rate.
+// Shown at once, not at the host's next refresh: frames are paced by the
+// emulated retrace, and waiting for the host's refresh would hold the
+// machine back to the host's rate.
 void MonitorWindow::Show(const Machine& machine, bool blinkOn) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);  // made anew after a resize
   if (!surface) return;
