@@ -7,21 +7,21 @@
 namespace art {
 
 class Grid {
-public:
-    Grid(int width, int height) : width_(width), height_(height), cells_(width * height, 0.0f) {}
+ public:
+  Grid(int width, int height) : width_(width), height_(height), cells_(width * height, 0.0f) {}
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-    float& at(int x, int y) { return cells_[y * width_ + x]; }
-    float at(int x, int y) const { return cells_[y * width_ + x]; }
-    // Reads outside the grid as empty, which is what every filter here wants.
-    float sample(int x, int y) const { return contains(x, y) ? at(x, y) : 0.0f; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  float& at(int x, int y) { return cells_[y * width_ + x]; }
+  float at(int x, int y) const { return cells_[y * width_ + x]; }
+  // Reads outside the grid as empty, which is what every filter here wants.
+  float sample(int x, int y) const { return contains(x, y) ? at(x, y) : 0.0f; }
 
-private:
-    int width_;
-    int height_;
-    std::vector<float> cells_;
+ private:
+  int width_;
+  int height_;
+  std::vector<float> cells_;
 };
 
 // Averages each factor x factor block into one cell.

@@ -8,7 +8,7 @@
 namespace art {
 
 struct Rgb6 {
-    uint8_t red, green, blue;  // VGA DAC values, 0..63
+  uint8_t red, green, blue;  // VGA DAC values, 0..63
 };
 
 // Writes indexed pixels through a 6-bit palette as an RGB PNG, each pixel

@@ -9,52 +9,52 @@
 
 namespace {
 
-constexpr int SheetScale = 4;   // glyph sheet preview enlargement
-constexpr int StripScale = 2;   // scroll strip preview enlargement
+constexpr int SheetScale = 4;  // glyph sheet preview enlargement
+constexpr int StripScale = 2;  // scroll strip preview enlargement
 
 std::vector<uint8_t> joined(const std::vector<font::Glyph>& glyphs) {
-    std::vector<uint8_t> bytes;
-    for (const font::Glyph& glyph : glyphs) bytes.insert(bytes.end(), glyph.begin(), glyph.end());
-    return bytes;
+  std::vector<uint8_t> bytes;
+  for (const font::Glyph& glyph : glyphs) bytes.insert(bytes.end(), glyph.begin(), glyph.end());
+  return bytes;
 }
 
 std::vector<uint8_t> stripPixels(const std::vector<uint8_t>& strip) {
-    return std::vector<uint8_t>(strip.begin() + 1, strip.end());
+  return std::vector<uint8_t>(strip.begin() + 1, strip.end());
 }
 
 void writePreviews(const std::string& dir, const std::vector<font::Glyph>& letters,
                    const std::vector<font::Glyph>& signs, const std::vector<uint8_t>& strip) {
-    std::vector<font::Glyph> all = letters;
-    all.insert(all.end(), signs.begin(), signs.end());
-    int width = 0, height = 0;
-    const std::vector<uint8_t> sheet = font::glyphSheet(all, width, height);
-    art::writeIndexedPng(dir + "/title_font_sheet.png", sheet, width, height, font::TitleColours, SheetScale);
-    art::writeIndexedPng(dir + "/scroll_strip.png", stripPixels(strip), 641, font::GlyphHeight, font::TitleColours,
-                         StripScale);
+  std::vector<font::Glyph> all = letters;
+  all.insert(all.end(), signs.begin(), signs.end());
+  int width = 0, height = 0;
+  const std::vector<uint8_t> sheet = font::glyphSheet(all, width, height);
+  art::writeIndexedPng(dir + "/title_font_sheet.png", sheet, width, height, font::TitleColours, SheetScale);
+  art::writeIndexedPng(dir + "/scroll_strip.png", stripPixels(strip), 641, font::GlyphHeight, font::TitleColours,
+                       StripScale);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--preview")) {
-        std::fprintf(stderr, "usage: %s FONT_FILE OUTPUT_DIR [--preview PREVIEW_DIR]\n", argv[0]);
-        return 2;
-    }
-    try {
-        art::OutlineFont outline(argv[1]);
-        const std::string out = argv[2];
-        const std::vector<font::Glyph> letters = font::letterGlyphs(outline);
-        const std::vector<font::Glyph> signs = font::signGlyphs(outline);
-        const std::vector<uint8_t> strip = font::scrollStrip(font::ScrollLine, letters, signs);
-        art::writeBinary(out + "/letter_glyphs.bin", joined(letters));
-        art::writeBinary(out + "/sign_glyphs.bin", joined(signs));
-        art::writeBinary(out + "/letter_chars.bin", font::characterSet(font::letterCharacters()));
-        art::writeBinary(out + "/sign_chars.bin", font::characterSet(font::SignOrder));
-        art::writeBinary(out + "/scroll_strip.bin", strip);
-        if (argc == 5) writePreviews(argv[4], letters, signs, strip);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "make_font: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+  if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--preview")) {
+    std::fprintf(stderr, "usage: %s FONT_FILE OUTPUT_DIR [--preview PREVIEW_DIR]\n", argv[0]);
+    return 2;
+  }
+  try {
+    art::OutlineFont outline(argv[1]);
+    const std::string out = argv[2];
+    const std::vector<font::Glyph> letters = font::letterGlyphs(outline);
+    const std::vector<font::Glyph> signs = font::signGlyphs(outline);
+    const std::vector<uint8_t> strip = font::scrollStrip(font::ScrollLine, letters, signs);
+    art::writeBinary(out + "/letter_glyphs.bin", joined(letters));
+    art::writeBinary(out + "/sign_glyphs.bin", joined(signs));
+    art::writeBinary(out + "/letter_chars.bin", font::characterSet(font::letterCharacters()));
+    art::writeBinary(out + "/sign_chars.bin", font::characterSet(font::SignOrder));
+    art::writeBinary(out + "/scroll_strip.bin", strip);
+    if (argc == 5) writePreviews(argv[4], letters, signs, strip);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "make_font: %s\n", error.what());
+    return 1;
+  }
+  return 0;
 }

@@ -29,7 +29,7 @@ extern const std::vector<art::Rgb6> TitleColours;
 extern const std::string_view ScrollLine;
 
 std::vector<Glyph> letterGlyphs(art::OutlineFont& font);  // 'a' to 'z', capital shapes
-std::vector<Glyph> signGlyphs(art::OutlineFont& font);   // in SignOrder
+std::vector<Glyph> signGlyphs(art::OutlineFont& font);    // in SignOrder
 
 // A 256-bit membership set: bit c % 8 of byte c / 8 marks character c.
 std::vector<uint8_t> characterSet(std::string_view members);

@@ -10,20 +10,20 @@
 namespace logo {
 
 struct Point {
-    double x, y;
+  double x, y;
 };
 
 struct Stroke {
-    // A chain of cubic curves: start, then (control, control, end) per curve.
-    std::vector<Point> path;
-    double width;     // nib half-length at full pressure, in final pixels
-    double taperIn;   // fraction of the stroke spent pressing down
-    double taperOut;  // fraction spent lifting off, where the bristles run dry
+  // A chain of cubic curves: start, then (control, control, end) per curve.
+  std::vector<Point> path;
+  double width;     // nib half-length at full pressure, in final pixels
+  double taperIn;   // fraction of the stroke spent pressing down
+  double taperOut;  // fraction spent lifting off, where the bristles run dry
 };
 
 struct BrushLayer {
-    art::Grid coverage;  // how much paint lies on each fine cell
-    art::Grid bristle;   // streak brightness 0..1 of the paint there
+  art::Grid coverage;  // how much paint lies on each fine cell
+  art::Grid bristle;   // streak brightness 0..1 of the paint there
 };
 
 // Paints strokes given in final pixels into grids `scale` times finer.
