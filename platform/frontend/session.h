@@ -25,6 +25,7 @@ class Session : public MachineObserver {
   void TraceEvent(const char* name, const std::string& fields) override;
   void ProgramEnds(uint8_t exitCode) override;
   void FmSamples(const int16_t* frames, size_t count) override;
+  bool WantsFmSamples() const override { return wav_ != nullptr; }
 
  private:
   void WriteDumps(bool atExit, uint32_t retrace);

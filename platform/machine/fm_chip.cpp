@@ -97,7 +97,7 @@ void FmWrite(FmChip& fm, uint16_t port, uint8_t value, uint64_t now, MachineObse
 
 void FmCatchUp(FmChip& fm, uint64_t now, MachineObserver* observer) {
   uint64_t due = static_cast<uint64_t>(static_cast<unsigned __int128>(now) * kFmSampleRate / kNsPerSecond);
-  if (!observer) {
+  if (!observer || !observer->WantsFmSamples()) {
     fm.framesRendered = std::max(fm.framesRendered, due);
     return;
   }

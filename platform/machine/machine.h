@@ -37,6 +37,9 @@ class MachineObserver {
   // Sound the FM card has made, in time order: interleaved stereo frames of
   // 16-bit samples at the chip's own rate of 49716 Hz.
   virtual void FmSamples(const int16_t* frames, size_t count) { (void)frames, (void)count; }
+  // True when the front end uses that sound (a recording, a sound device);
+  // otherwise the chip saves the work of rendering it.
+  virtual bool WantsFmSamples() const { return false; }
 };
 
 // Reads of a location that programs poll in a loop. A read that repeats the

@@ -55,6 +55,8 @@ class WindowSession : public Session {
     sound_->Queue(frames, count, lead.count());
   }
 
+  bool WantsFmSamples() const override { return sound_ != nullptr || Session::WantsFmSamples(); }
+
   void ProgramEnds(uint8_t exitCode) override {
     Session::ProgramEnds(exitCode);
     sound_.reset();

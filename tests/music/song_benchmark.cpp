@@ -24,6 +24,7 @@ class SampleSink : public MachineObserver {
     for (size_t i = 0; i < 2 * count; i += 64) checksum += frames[i];
     this->frames += count;
   }
+  bool WantsFmSamples() const override { return true; }
   int64_t checksum = 0;
   uint64_t frames = 0;
 };

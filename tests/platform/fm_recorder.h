@@ -35,6 +35,7 @@ class FmRecorder : public MachineObserver {
     }
   }
   void FmSamples(const int16_t* frames, size_t count) override { samples.insert(samples.end(), frames, frames + 2 * count); }
+  bool WantsFmSamples() const override { return true; }
 
   // The writes made by the tick handler on tick number `tick`.
   std::vector<std::pair<uint8_t, uint8_t>> WritesInTick(uint32_t tick) const {
