@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "platform/frontend/screen_image.h"
+#include "platform/frontend/picture.h"
 
 bool WriteIndexedPng(const std::string& path, const IndexedFrame& frame);
 bool WriteRgbPng(const std::string& path, const RgbImage& image);

@@ -52,8 +52,6 @@ void DrawCell(const Machine& machine, RgbImage& image, int column, int row, bool
 
 }  // namespace
 
-uint8_t ExpandComponent(uint8_t component) { return static_cast<uint8_t>(component << 2 | component >> 4); }
-
 bool InGraphicsMode(const Machine& machine) { return machine.video.mode == 0x13; }
 
 IndexedFrame CaptureGraphicsFrame(const Machine& machine) {

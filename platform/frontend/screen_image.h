@@ -4,23 +4,9 @@
 #pragma once
 #include <stdint.h>
 
-#include <vector>
+#include "platform/frontend/picture.h"
 
 struct Machine;
-
-struct IndexedFrame {
-  static constexpr int kWidth = 320, kHeight = 200;
-  std::vector<uint8_t> pixels;    // 320 x 200 palette indices
-  std::vector<uint8_t> palette;   // 256 entries of 8-bit red, green, blue
-};
-
-struct RgbImage {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;       // width x height x 3
-};
-
-// A 6-bit DAC component as an 8-bit one: c << 2 | c >> 4, so 63 is 255.
-uint8_t ExpandComponent(uint8_t component);
 
 bool InGraphicsMode(const Machine& machine);
 IndexedFrame CaptureGraphicsFrame(const Machine& machine);

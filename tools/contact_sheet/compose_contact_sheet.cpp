@@ -3,8 +3,6 @@
 // repeating rows, with its caption under it in the scene's own title font.
 //
 //   compose_contact_sheet OUT.png COLUMNS CAPTION=DUMP.bin...
-#include <png.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "assets.h"
+#include "platform/frontend/png_file.h"
 #include "tables.h"
 
 namespace {
@@ -25,14 +24,6 @@ constexpr int kDumpBytes = 1 + 768 + 65536 + 4000 + 2;
 constexpr uint8_t kGraphicsMode = 0x13;
 constexpr uint8_t kGapGrey = 40;
 
-struct Image {
-  int width, height;
-  std::vector<uint8_t> rgb;
-  uint8_t* At(int x, int y) { return &rgb[(size_t(y) * width + x) * 3]; }
-};
-
-uint8_t Expand(uint8_t component) { return uint8_t(component << 2 | component >> 4); }
-
 bool ReadDump(const std::string& path, std::vector<uint8_t>& dump) {
   std::ifstream in(path, std::ios::binary);
   dump.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -40,14 +31,14 @@ bool ReadDump(const std::string& path, std::vector<uint8_t>& dump) {
 }
 
 // Output row y of a cell shows frame row y * 200 / 240.
-void PutFrame(Image& sheet, int left, int top, const std::vector<uint8_t>& dump) {
+void PutFrame(RgbImage& sheet, int left, int top, const std::vector<uint8_t>& dump) {
   const uint8_t* dac = &dump[1];
   const uint8_t* window = &dump[1 + 768];
   for (int y = 0; y < kCellHeight; ++y)
     for (int x = 0; x < kFrameWidth; ++x) {
       const uint8_t* entry = dac + 3 * window[(y * kFrameHeight / kCellHeight) * kFrameWidth + x];
       uint8_t* px = sheet.At(left + x, top + y);
-      for (int c = 0; c < 3; ++c) px[c] = Expand(entry[c]);
+      for (int c = 0; c < 3; ++c) px[c] = ExpandComponent(entry[c]);
     }
 }
 
@@ -60,7 +51,7 @@ const uint8_t* CaptionGlyph(char c) {
 }
 
 // Glyph index 0 is left as the background; 1..7 through the title colours.
-void PutCaption(Image& sheet, int left, int top, const std::string& caption) {
+void PutCaption(RgbImage& sheet, int left, int top, const std::string& caption) {
   for (size_t k = 0; k < caption.size() && int(k + 1) * TitleGlyphWidth <= kFrameWidth; ++k) {
     const uint8_t* glyph = CaptionGlyph(caption[k]);
     if (!glyph) continue;
@@ -69,29 +60,9 @@ void PutCaption(Image& sheet, int left, int top, const std::string& caption) {
         uint8_t index = glyph[r * TitleGlyphWidth + col];
         if (index == 0) continue;
         uint8_t* px = sheet.At(left + int(k) * TitleGlyphWidth + col, top + r);
-        for (int c = 0; c < 3; ++c) px[c] = Expand(TitleColours[3 * index + c]);
+        for (int c = 0; c < 3; ++c) px[c] = ExpandComponent(TitleColours[3 * index + c]);
       }
   }
-}
-
-bool WritePng(const std::string& path, Image& image) {
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(out);
-    return false;
-  }
-  png_init_io(png, out);
-  png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < image.height; ++y) png_write_row(png, image.At(0, y));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(out) == 0;
 }
 
 }  // namespace
@@ -106,7 +77,7 @@ int main(int argc, char** argv) {
   if (columns < 1) return std::fprintf(stderr, "compose_contact_sheet: bad column count\n"), 2;
   const int rows = (cells + columns - 1) / columns;
   const int pitchX = kFrameWidth + kGap, pitchY = kCellHeight + kCaptionHeight + kGap;
-  Image sheet{kGap + columns * pitchX, kGap + rows * pitchY, {}};
+  RgbImage sheet{kGap + columns * pitchX, kGap + rows * pitchY, {}};
   sheet.rgb.assign(size_t(sheet.width) * sheet.height * 3, kGapGrey);
   for (int i = 0; i < cells; ++i) {
     std::string cell = argv[3 + i];
@@ -121,6 +92,6 @@ int main(int argc, char** argv) {
       std::memset(sheet.At(left, y), 0, kFrameWidth * 3);
     PutCaption(sheet, left + 4, top + kCellHeight + 3, cell.substr(0, equals));
   }
-  if (!WritePng(argv[1], sheet)) return std::fprintf(stderr, "compose_contact_sheet: cannot write %s\n", argv[1]), 1;
+  if (!WriteRgbPng(argv[1], sheet)) return std::fprintf(stderr, "compose_contact_sheet: cannot write %s\n", argv[1]), 1;
   return 0;
 }
