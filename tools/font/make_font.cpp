@@ -1,10 +1,9 @@
 // Writes the title font, its character sets and the scroll strip:
 //   make_font FONT_FILE OUTPUT_DIR [--preview PREVIEW_DIR]
-#include <cstdio>
-#include <exception>
 #include <string>
 
 #include "../art/binary_file.h"
+#include "../art/tool_main.h"
 #include "title_font.h"
 
 namespace {
@@ -33,28 +32,19 @@ void writePreviews(const std::string& dir, const std::vector<font::Glyph>& lette
                        StripScale);
 }
 
+void MakeFont(const art::ToolPaths& paths) {
+  art::OutlineFont outline(paths.font);
+  const std::vector<font::Glyph> letters = font::letterGlyphs(outline);
+  const std::vector<font::Glyph> signs = font::signGlyphs(outline);
+  const std::vector<uint8_t> strip = font::scrollStrip(font::ScrollLine, letters, signs);
+  art::writeBinary(paths.output + "/letter_glyphs.bin", joined(letters));
+  art::writeBinary(paths.output + "/sign_glyphs.bin", joined(signs));
+  art::writeBinary(paths.output + "/letter_chars.bin", font::characterSet(font::letterCharacters()));
+  art::writeBinary(paths.output + "/sign_chars.bin", font::characterSet(font::SignOrder));
+  art::writeBinary(paths.output + "/scroll_strip.bin", strip);
+  if (!paths.preview.empty()) writePreviews(paths.preview, letters, signs, strip);
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--preview")) {
-    std::fprintf(stderr, "usage: %s FONT_FILE OUTPUT_DIR [--preview PREVIEW_DIR]\n", argv[0]);
-    return 2;
-  }
-  try {
-    art::OutlineFont outline(argv[1]);
-    const std::string out = argv[2];
-    const std::vector<font::Glyph> letters = font::letterGlyphs(outline);
-    const std::vector<font::Glyph> signs = font::signGlyphs(outline);
-    const std::vector<uint8_t> strip = font::scrollStrip(font::ScrollLine, letters, signs);
-    art::writeBinary(out + "/letter_glyphs.bin", joined(letters));
-    art::writeBinary(out + "/sign_glyphs.bin", joined(signs));
-    art::writeBinary(out + "/letter_chars.bin", font::characterSet(font::letterCharacters()));
-    art::writeBinary(out + "/sign_chars.bin", font::characterSet(font::SignOrder));
-    art::writeBinary(out + "/scroll_strip.bin", strip);
-    if (argc == 5) writePreviews(argv[4], letters, signs, strip);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "make_font: %s\n", error.what());
-    return 1;
-  }
-  return 0;
-}
+int main(int argc, char** argv) { return art::RunAssetTool(argc, argv, "make_font", MakeFont); }
