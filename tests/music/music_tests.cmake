@@ -21,10 +21,3 @@ target_compile_definitions(wav_recording_test PRIVATE
   INTRO_BINARY="$<TARGET_FILE:intro>" OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}")
 add_dependencies(wav_recording_test intro)
 gtest_discover_tests(wav_recording_test)
-
-# Speed of the song's rendering; a benchmark, run by hand, not by ctest.
-find_package(benchmark REQUIRED)
-add_executable(song_benchmark ${CMAKE_CURRENT_LIST_DIR}/song_benchmark.cpp)
-target_link_libraries(song_benchmark PRIVATE music platform_hsc platform_emulated benchmark::benchmark)
-target_compile_definitions(song_benchmark PRIVATE
-  SONG_MODULE="${PROJECT_SOURCE_DIR}/music/song.hsc" OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}")

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/dos_files.h"
-#include "program_runner.h"
+#include "tests/basepatch/program_runner.h"
 
 namespace {
 
