@@ -2,9 +2,9 @@
 // to zero, after copying the file to BASE.BAK.
 #include <stdint.h>
 
-#include "platform/dos_files.h"
-#include "platform/runtime.h"
-#include "platform/text_output.h"
+#include "platform/api/dos_files.h"
+#include "platform/api/runtime.h"
+#include "platform/api/text_output.h"
 
 namespace {
 

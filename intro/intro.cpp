@@ -1,7 +1,7 @@
 #include "intro/intro.h"
 
 #include "music/music.h"
-#include "platform/video_bios.h"
+#include "platform/api/video_bios.h"
 #include "scene/scene.h"
 #include "vga/vga.h"
 

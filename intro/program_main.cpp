@@ -2,9 +2,9 @@
 // graphics part or the message, and give the screen back.
 #include "intro/intro.h"
 #include "intro/text_palette.h"
-#include "platform/runtime.h"
-#include "platform/text_output.h"
-#include "platform/video_memory.h"
+#include "platform/api/runtime.h"
+#include "platform/api/text_output.h"
+#include "platform/api/video_memory.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "intro/text_palette.h"
 
-#include "platform/ports.h"
-#include "platform/text_output.h"
+#include "platform/api/ports.h"
+#include "platform/api/text_output.h"
 #include "vga/vga.h"
 
 uint8_t SavedTextPalette[64][3];

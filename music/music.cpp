@@ -1,11 +1,11 @@
 #include "music/music.h"
 
 #include "music/embedded_song.h"
-#include "platform/hsc_player.h"
-#include "platform/interrupts.h"
-#include "platform/ports.h"
-#include "platform/runtime.h"
-#include "platform/text_output.h"
+#include "platform/api/hsc_player.h"
+#include "platform/api/interrupts.h"
+#include "platform/api/ports.h"
+#include "platform/api/runtime.h"
+#include "platform/api/text_output.h"
 
 Song TheSong;
 

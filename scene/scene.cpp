@@ -5,7 +5,7 @@
 #include "scene/scene.h"
 
 #include "assets.h"
-#include "platform/video_memory.h"
+#include "platform/api/video_memory.h"
 #include "scene/collapse.h"
 #include "scene/scene_state.h"
 #include "scene/scroller.h"

@@ -1,7 +1,7 @@
 #include "scene/title_text.h"
 
 #include "assets.h"
-#include "platform/video_memory.h"
+#include "platform/api/video_memory.h"
 #include "vga/vga.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "scene/wobble_band.h"
 
 #include "assets.h"
-#include "platform/video_memory.h"
+#include "platform/api/video_memory.h"
 #include "tables.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "vga/vga.h"
 
-#include "platform/bios_data.h"
-#include "platform/ports.h"
-#include "platform/text_output.h"
-#include "platform/video_bios.h"
-#include "platform/video_memory.h"
+#include "platform/api/bios_data.h"
+#include "platform/api/ports.h"
+#include "platform/api/text_output.h"
+#include "platform/api/video_bios.h"
+#include "platform/api/video_memory.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/dos_files.h"
+#include "platform/api/dos_files.h"
 #include "tests/basepatch/program_runner.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "music/embedded_song.h"
-#include "platform/hsc_player.h"
+#include "platform/api/hsc_player.h"
 #include "platform/machine/machine.h"
 
 namespace {

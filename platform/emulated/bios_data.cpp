@@ -1,6 +1,6 @@
 // BIOS data area access on the emulated PC: 1 us an access, like a port, so
 // that a program polling the keyboard ring lets time pass.
-#include "platform/bios_data.h"
+#include "platform/api/bios_data.h"
 
 #include "platform/machine/machine.h"
 

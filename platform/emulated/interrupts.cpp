@@ -1,5 +1,5 @@
 // Interrupt vectors and the interrupt flag of the emulated PC.
-#include "platform/interrupts.h"
+#include "platform/api/interrupts.h"
 
 #include "platform/machine/machine.h"
 

@@ -1,6 +1,6 @@
 // Port access on the emulated PC: 1 us a port; polls of the retrace status
 // skip to the next change.
-#include "platform/ports.h"
+#include "platform/api/ports.h"
 
 #include "platform/machine/machine.h"
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/host.h"
+#include "platform/runtime/host.h"
 #include "platform/machine/machine.h"
-#include "platform/runtime.h"
-#include "platform/text_output.h"
+#include "platform/api/runtime.h"
+#include "platform/api/text_output.h"
 #include "platform/emulated/text_output_emulated.h"
 
 uint8_t* GetMem(uint16_t size, CodeLocation where) {

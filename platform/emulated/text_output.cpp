@@ -1,15 +1,15 @@
 // The runtime's text-output layer on the emulated PC's colour text screen. It
 // writes the text memory directly, as the runtimes of the day did, and moves
 // the hardware cursor.
-#include "platform/text_output.h"
+#include "platform/api/text_output.h"
 
 #include <cstring>
 
-#include "platform/bios_data.h"
+#include "platform/api/bios_data.h"
 #include "platform/emulated/text_output_emulated.h"
-#include "platform/host.h"
+#include "platform/runtime/host.h"
 #include "platform/machine/machine.h"
-#include "platform/video_bios.h"
+#include "platform/api/video_bios.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Interrupt 10h of the emulated PC's video BIOS.
-#include "platform/video_bios.h"
+#include "platform/api/video_bios.h"
 
 #include "platform/machine/machine.h"
 

@@ -1,6 +1,6 @@
 // The video memory windows of the emulated PC. Memory accesses cost no
 // machine time; only ports and the BIOS data area do.
-#include "platform/video_memory.h"
+#include "platform/api/video_memory.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // The DOS file services over the host's file system: names are relative to
 // the current directory, handles index a table of open host files.
-#include "platform/dos_files.h"
+#include "platform/api/dos_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

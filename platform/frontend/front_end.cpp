@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "platform/frontend/session.h"
-#include "platform/runtime.h"
-#include "platform/text_output.h"
+#include "platform/api/runtime.h"
+#include "platform/api/text_output.h"
 
 int RunHeadless(const IntroOptions& options);
 int RunWindow(const IntroOptions& options);

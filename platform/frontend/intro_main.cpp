@@ -5,7 +5,7 @@
 
 #include "platform/frontend/front_end.h"
 #include "platform/frontend/options.h"
-#include "platform/runtime.h"
+#include "platform/api/runtime.h"
 
 int main(int argc, char** argv) {
   IntroOptions options;

@@ -26,12 +26,12 @@
 // are ignored, with their effect.
 //
 // The polling switch is not provided: the intro always plays from the tick.
-#include "platform/hsc_player.h"
+#include "platform/api/hsc_player.h"
 
 #include <stdint.h>
 
-#include "platform/interrupts.h"
-#include "platform/ports.h"
+#include "platform/api/interrupts.h"
+#include "platform/api/ports.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "platform/bios_data.h"
+#include "platform/api/bios_data.h"
 
 struct BiosDataArea {
   uint8_t bytes[256] = {};

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/ports.h"
+#include "platform/api/ports.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/machine/machine.h"
-#include "platform/ports.h"
+#include "platform/api/ports.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/ports.h"
+#include "platform/api/ports.h"
 
 namespace {
 

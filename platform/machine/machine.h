@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/interrupts.h"
+#include "platform/api/interrupts.h"
 #include "platform/machine/bios_data_area.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/dac.h"

@@ -1,6 +1,6 @@
 // The runtime's host side on a real terminal: the console line of a run-time
 // error and the end of the process.
-#include "platform/host.h"
+#include "platform/runtime/host.h"
 
 #include <cstdlib>
 

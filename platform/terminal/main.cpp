@@ -1,6 +1,6 @@
 // The process entry of a program on the real terminal.
-#include "platform/runtime.h"
-#include "platform/text_output.h"
+#include "platform/api/runtime.h"
+#include "platform/api/text_output.h"
 
 int main() {
   TextStart();

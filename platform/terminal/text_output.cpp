@@ -1,11 +1,11 @@
 // The runtime's text-output layer on a real terminal. The terminal keeps its
 // own cursor; the 80 x 25 screen position is followed here so that the
 // program can ask for it, and TextSetCursor moves only this model.
-#include "platform/text_output.h"
+#include "platform/api/text_output.h"
 
 #include <time.h>
 
-#include "platform/host.h"
+#include "platform/runtime/host.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/text_output_terminal.h"
 

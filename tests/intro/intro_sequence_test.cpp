@@ -2,9 +2,9 @@
 // power-on screen does not give.
 #include <gtest/gtest.h>
 
-#include "platform/runtime.h"
-#include "platform/text_output.h"
-#include "platform/video_bios.h"
+#include "platform/api/runtime.h"
+#include "platform/api/text_output.h"
+#include "platform/api/video_bios.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_output.h"
+#include "platform/api/text_output.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

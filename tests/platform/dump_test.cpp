@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/frontend/session.h"
-#include "platform/video_bios.h"
+#include "platform/api/video_bios.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

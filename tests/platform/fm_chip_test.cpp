@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "music/music.h"
-#include "platform/interrupts.h"
-#include "platform/ports.h"
+#include "platform/api/interrupts.h"
+#include "platform/api/ports.h"
 #include "tests/platform/fm_recorder.h"
 
 namespace {

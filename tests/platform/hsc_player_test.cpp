@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/hsc_player.h"
-#include "platform/interrupts.h"
+#include "platform/api/hsc_player.h"
+#include "platform/api/interrupts.h"
 #include "tests/platform/fm_recorder.h"
 
 namespace {

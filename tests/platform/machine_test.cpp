@@ -2,10 +2,10 @@
 // keyboard ring, timer tick delivery.
 #include <gtest/gtest.h>
 
-#include "platform/bios_data.h"
-#include "platform/interrupts.h"
-#include "platform/ports.h"
-#include "platform/text_output.h"
+#include "platform/api/bios_data.h"
+#include "platform/api/interrupts.h"
+#include "platform/api/ports.h"
+#include "platform/api/text_output.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <set>
 
-#include "platform/bios_data.h"
-#include "platform/video_memory.h"
+#include "platform/api/bios_data.h"
+#include "platform/api/video_memory.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_files.h"
+#include "platform/api/dos_files.h"
 #include "platform/files/free_space.h"
 #include "platform/files/host_errors.h"
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/text_output.h"
+#include "platform/api/text_output.h"
 
 namespace {
 

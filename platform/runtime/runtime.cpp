@@ -1,10 +1,10 @@
 // The parts of the runtime that are the same on every host: the exit
 // procedure, the exit code and the run-time error report.
-#include "platform/runtime.h"
+#include "platform/api/runtime.h"
 
 #include <cstdio>
 
-#include "platform/host.h"
+#include "platform/runtime/host.h"
 
 namespace {
 
