@@ -63,8 +63,9 @@ void write_p389(FmChip& fm, uint8_t value, uint64_t now, MachineObserver* observ
   FmCatchUp(fm, now, observer);
   fm.registers[reg] = value;
   switch (reg) {
-    case kTimer1Value: fm.timers[0].value = value; break;
-    case kTimer2Value: fm.timers[1].value = value; break;
+    // Overflows before the write ran on the old value, so they are counted first.
+    case kTimer1Value: SettleTimers(fm, now); fm.timers[0].value = value; break;
+    case kTimer2Value: SettleTimers(fm, now); fm.timers[1].value = value; break;
     case kTimerControl: WriteTimerControl(fm, value, now); break;
     default: fm.core->write(reg, value); break;
   }

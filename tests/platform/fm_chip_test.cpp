@@ -113,6 +113,28 @@ TEST_F(FmChipTest, ResetBitClearsTheFlagsOnlyAndARunningTimerSetsThemAgain) {
   EXPECT_EQ(Status(), 0x00);
 }
 
+// Timer 1 runs on FFh (80 us) and gets F0h (1280 us) at 280 us, with no
+// status read since its start: the period under way ends at 320 us, and the
+// next one lasts 1280 us.
+TEST_F(FmChipTest, ValueWrittenWhileTheTimerRunsCountsFromItsNextOverflow) {
+  Write(0x02, 0xFF);
+  PortOut(kIndex, 0x04);
+  uint64_t started = Now();
+  PortOut(kData, 0x01);
+  SpendUntil(started + 280'000);
+  Write(0x02, 0xF0);
+  Write(0x04, 0x80);
+  SpendUntil(started + 319'000);
+  EXPECT_EQ(Status(), 0x00);
+  SpendUntil(started + 320'000);
+  EXPECT_EQ(Status(), 0xC0);
+  Write(0x04, 0x80);
+  SpendUntil(started + 1'599'000);
+  EXPECT_EQ(Status(), 0x00);
+  SpendUntil(started + 1'600'000);
+  EXPECT_EQ(Status(), 0xC0);
+}
+
 TEST_F(FmChipTest, TracesEachRegisterWriteOnItsDataWrite) {
   PortOut(kIndex, 0xA3);
   EXPECT_TRUE(recorder.writes.empty());
