@@ -1,8 +1,12 @@
 // DOS file services over the current directory of the current drive. Every
 // operation returns 0 or a DOS error code: 2 file not found, 3 path not
-// found, 4 no handles left, 5 access denied, and 150 plus the critical-error
-// number for disk errors (150 write-protected, 152 drive not ready, 160 write
-// fault, 161 read fault, 162 general failure).
+// found, 4 no handles left, 5 access denied, 32 sharing violation (another
+// program has the file), and 150 plus the critical-error number for disk
+// errors (150 write-protected, 152 drive not ready, 160 write fault, 161 read
+// fault, 162 general failure).
+//
+// Names ignore case, as on DOS. Only files open: a device, a pipe or a folder
+// is refused with 5.
 #pragma once
 #include <stdint.h>
 
@@ -11,7 +15,8 @@ using FileHandle = uint16_t;
 // Opens an existing file for reading and writing.
 uint16_t DosOpenFile(const char* name, FileHandle* handle);
 // Creates a file with normal attributes, or truncates an existing one to 0
-// bytes, open for writing.
+// bytes, open for writing. A file the program has open, under this name or
+// another, is refused with 5.
 uint16_t DosCreateFile(const char* name, FileHandle* handle);
 // Reads up to count bytes; *transferred tells how many were read.
 uint16_t DosReadFile(FileHandle handle, uint8_t* buffer, uint16_t count, uint16_t* transferred);
@@ -20,6 +25,8 @@ uint16_t DosWriteFile(FileHandle handle, const uint8_t* buffer, uint16_t count, 
 // Sets the position to offset bytes from the start, also beyond the end.
 uint16_t DosSeekFile(FileHandle handle, uint32_t offset);
 uint16_t DosFileSize(FileHandle handle, int32_t* size);
+// Closes the handle once what it wrote is on the disk; 101, the runtime's disk
+// write error, when the disk turns out to have no room for it after all.
 uint16_t DosCloseFile(FileHandle handle);
 uint16_t DosDeleteFile(const char* name);
 

@@ -10,6 +10,7 @@ namespace {
 
 void (*gExitProcedure)() = nullptr;
 uint8_t gExitCode = 0;
+bool gEnding = false;
 
 }  // namespace
 
@@ -17,7 +18,10 @@ void SetExitProcedure(void (*procedure)()) { gExitProcedure = procedure; }
 
 uint8_t ExitCode() { return gExitCode; }
 
+bool ProgramEnding() { return gEnding; }
+
 void RunExitProcedure(uint8_t code) {
+  gEnding = true;
   gExitCode = code;
   void (*procedure)() = gExitProcedure;
   gExitProcedure = nullptr;

@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include "platform/runtime/host.h"
+#include "platform/terminal/end_request.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/text_output_terminal.h"
 
@@ -26,6 +27,7 @@ void NextRow() {
 }
 
 void CheckBreak() {
+  TakeEndRequest();
   if (!TerminalTakeBreak()) return;
   RunExitProcedure(255);
   TerminalTextWriteRaw('^');
@@ -97,6 +99,5 @@ uint8_t TextReadKey() {
 
 void Delay(uint16_t milliseconds) {
   timespec wait = {milliseconds / 1000, (milliseconds % 1000) * 1'000'000L};
-  while (nanosleep(&wait, &wait) != 0) {
-  }
+  while (nanosleep(&wait, &wait) != 0) TakeEndRequest();
 }

@@ -60,9 +60,10 @@ TEST(Terminal, CreditLineColoursAndTheKeyIsNotEchoed) {
   Screen screen = Parse(end.output);
   EXPECT_EQ(screen.text, UpToAnswer(3) + kBackupLine + kPatchedLines);
   // DOS colours as ANSI: 1 blue 34, 4 red 31, 7 light grey 37, 8 dark grey 90,
-  // 11 light cyan 96, 12 light red 91, 15 white 97; all on black.
-  const std::map<int, std::string> ansi = {{1, "34;40"}, {4, "31;40"},  {7, "37;40"}, {8, "90;40"},
-                                           {11, "96;40"}, {12, "91;40"}, {15, "97;40"}};
+  // 11 light cyan 96, 12 light red 91, 15 white 97; all on the terminal's own
+  // background (49), which stands for the one the user had.
+  const std::map<int, std::string> ansi = {{1, "34;49"}, {4, "31;49"},  {7, "37;49"}, {8, "90;49"},
+                                           {11, "96;49"}, {12, "91;49"}, {15, "97;49"}};
   const int credit[42] = {8, 7, 15, 15, 15, 8, 7, 15, 15, 15, 15, 8, 7,  15, 15, 15, 8, 7,  15, 15, 8,
                           7, 15, 15, 15, 8, 7, 15, 4,  12, 15, 15, 15, 15, 15, 12, 4, 15, 1, 11, 15, 11};
   ASSERT_GE(screen.cells.size(), 42u);
@@ -70,7 +71,7 @@ TEST(Terminal, CreditLineColoursAndTheKeyIsNotEchoed) {
     EXPECT_EQ(screen.cells[i].character, kCreditLine[i]) << i;
     EXPECT_EQ(screen.cells[i].colours, ansi.at(credit[i])) << "position " << i;
   }
-  for (size_t i = 42; i < screen.cells.size(); ++i) EXPECT_EQ(screen.cells[i].colours, "97;40") << i;
+  for (size_t i = 42; i < screen.cells.size(); ++i) EXPECT_EQ(screen.cells[i].colours, "97;49") << i;
   for (size_t i = 1; i < screen.sequences.size(); ++i) EXPECT_NE(screen.sequences[i], screen.sequences[i - 1]);
   EXPECT_TRUE(end.output.ends_with("\x1b[0m")) << "colours reset at the end";
   EXPECT_TRUE(SameMode(session.SlaveMode(), session.InitialMode()));

@@ -230,29 +230,21 @@ TEST(Backup, ReadOnlyBackupStopsBeforeCopyingWithError5) {
   EXPECT_EQ(ReadBytes(folder / "BASE.BAK"), "older backup");
 }
 
-// A backup that does not fit is removed and BASE.DAT is left as it was. A
-// link to /dev/full is removed like a file: the name BASE.BAK no longer
-// stands for a backup, and the device itself is not touched.
+// A backup that does not fit is removed and BASE.DAT is left as it was. The
+// limit is the shell's `ulimit -f`, which the patcher meets as a full disk.
 TEST(Backup, BackupThatDoesNotFitIsRemovedAndNothingIsPatched) {
-  struct Case {
-    const char* name;
-    bool linkToDevFull;
-    std::optional<rlim_t> fileSizeLimit;
-  };
-  for (const Case& c : {Case{"link to /dev/full", true, {}}, Case{"file size limit", false, rlim_t{1000}}}) {
-    SCOPED_TRACE(c.name);
+  for (rlim_t limit : {rlim_t{0}, rlim_t{1000}, rlim_t{kEightRecords - 1}}) {
+    SCOPED_TRACE(limit);
     TempFolder folder;
     const std::string original = Pattern(kEightRecords);
     WriteBytes(folder / "BASE.DAT", original);
-    if (c.linkToDevFull) fs::create_symlink("/dev/full", folder / "BASE.BAK");
 
-    ProgramEnd end = RunWithFileSizeLimit(folder, "3", c.fileSizeLimit);
+    ProgramEnd end = RunWithFileSizeLimit(folder, "3", limit);
 
     EXPECT_EQ(end.output, UpToAnswer(3) + kBackupLine + "Runtime error 101 at 0000:0237.\n");
     EXPECT_EQ(end.exitCode, 101);
     EXPECT_EQ(ReadBytes(folder / "BASE.DAT"), original);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "BASE.BAK")));
-    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_FALSE(fs::exists(folder / "BASE.BAK"));
   }
 }
 

@@ -107,7 +107,6 @@ ProgramEnd RunPiped(const fs::path& binary, const fs::path& folder, const RunOpt
     if (options.fileSizeLimit) {
       rlimit limit = {*options.fileSizeLimit, *options.fileSizeLimit};
       setrlimit(RLIMIT_FSIZE, &limit);
-      signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG instead
     }
     ExecIn(binary, folder, environment);
   }

@@ -158,15 +158,21 @@ TEST_F(DosFiles, OpenFailsWithTheDosCode) {
     const char* name;
     uint16_t code;
   };
+  fs::create_symlink("/dev/zero", "zeros");
+  fs::create_symlink("/dev/null", "nothing");
   // The read-only file is refused also when the tests run as the superuser;
-  // a named pipe would block the open or the copy for good.
+  // a named pipe would block the open or the copy for good, and a device is
+  // no file: through a link to /dev/zero a copy would never end.
   for (const Case& c : {Case{"missing", 2}, Case{"nowhere/missing", 3}, Case{"plain/missing", 3},
-                        Case{"folder", 5}, Case{"readonly", 5}, Case{"pipe", 5}}) {
+                        Case{"folder", 5}, Case{"readonly", 5}, Case{"pipe", 5}, Case{"zeros", 5},
+                        Case{"nothing", 5}, Case{"/dev/full", 5}}) {
     FileHandle handle = 0;
     EXPECT_EQ(DosOpenFile(c.name, &handle), c.code) << c.name;
+    EXPECT_EQ(DosCreateFile(c.name, &handle), c.code == 2 ? 0 : c.code) << c.name;
+    if (c.code == 2) {
+      EXPECT_EQ(DosCloseFile(handle), 0);
+    }
   }
-  FileHandle created = 0;
-  EXPECT_EQ(DosCreateFile("pipe", &created), 5);
   EXPECT_EQ(ReadBytes("readonly"), "x");
 }
 
@@ -205,15 +211,6 @@ TEST_F(DosFiles, ReadStopsAtTheEndWithoutAnError) {
   ASSERT_EQ(DosReadFile(handle, buffer, 4, &transferred), 0);
   EXPECT_EQ(transferred, 2);
   ASSERT_EQ(DosReadFile(handle, buffer, 1, &transferred), 0);
-  EXPECT_EQ(transferred, 0);
-}
-
-// DOS reports a full disk as a short count, not as an error.
-TEST_F(DosFiles, FullDeviceGivesAShortCount) {
-  FileHandle handle = Open("/dev/full");
-  const uint8_t bytes[3] = {1, 2, 3};
-  uint16_t transferred = 99;
-  EXPECT_EQ(DosWriteFile(handle, bytes, 3, &transferred), 0);
   EXPECT_EQ(transferred, 0);
 }
 
@@ -297,15 +294,23 @@ TEST_F(DosFiles, HandlesOnOneFileSeeEachOthersWrites) {
   EXPECT_EQ(ReadBytes("data"), "AB2xy56789");
 }
 
-// What a handle wrote before another handle truncated the file stays cut off.
-TEST_F(DosFiles, CreateTruncatesWhatAnotherHandleWrote) {
-  FileHandle first = Create("data");
-  EXPECT_EQ(WriteThrough(first, "written first"), 13);
-  FileHandle second = Create("data");
-  EXPECT_EQ(WriteThrough(second, "then"), 4);
-  EXPECT_EQ(Close(first), 0);
-  EXPECT_EQ(Close(second), 0);
-  EXPECT_EQ(ReadBytes("data"), "then");
+// Creating truncates, and truncating a file this program has open, under any
+// name, would destroy what it reads: BASE.BAK as a link to BASE.DAT.
+TEST_F(DosFiles, CreateRefusesAFileThisProgramHasOpenUnderAnyName) {
+  WriteBytes("data", "contents");
+  fs::create_hard_link("data", "hard link");
+  fs::create_symlink("data", "symbolic link");
+  FileHandle reading = Open("data");
+  for (const char* name : {"data", "hard link", "symbolic link"}) {
+    FileHandle handle = 0;
+    EXPECT_EQ(DosCreateFile(name, &handle), 5) << name;
+  }
+  EXPECT_EQ(ReadThrough(reading, 16), "contents");
+  EXPECT_EQ(Close(reading), 0);
+  EXPECT_EQ(ReadBytes("data"), "contents");
+  FileHandle once = Create("hard link");
+  EXPECT_EQ(Close(once), 0);
+  EXPECT_EQ(ReadBytes("data"), "") << "with no handle open on it, the file is created anew";
 }
 
 // DOS closes a program's files when it ends, and what they still buffered is written.
