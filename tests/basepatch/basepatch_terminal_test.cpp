@@ -110,7 +110,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, TerminalKey,
                                          TypedKey{"Enter", "\r", 0}, TypedKey{"LoneEscape", "\x1b", 0},
                                          TypedKey{"F1", "\x1bOP", 0}, TypedKey{"CursorUp", "\x1b[A", 0},
                                          TypedKey{"F5", "\x1b[15~", 0}, TypedKey{"CtrlRight", "\x1b[1;5C", 0},
-                                         TypedKey{"ConsoleF1", "\x1b[[A", 0}, TypedKey{"AltDigit", "\x1b" "4", 0}),
+                                         TypedKey{"ConsoleF1", "\x1b[[A", 0}, TypedKey{"AltDigit", "\x1b" "4", 0},
+                                         TypedKey{"TwoByteCharacter", "\xc3\xa9", 0},
+                                         TypedKey{"ThreeByteCharacter", "\xe2\x82\xac", 0},
+                                         TypedKey{"FourByteCharacter", "\xf0\x9f\x99\x82", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Ctrl-C is Ctrl-Break: "^C", a line end, exit code 255, and the keys typed
@@ -133,12 +136,12 @@ TEST(Terminal, CtrlCAtThePromptEndsWith255) {
 }
 
 // A signal that ends the program while it waits for the key gives the
-// terminal back as it was; SIGINT is Ctrl-Break.
+// terminal back as it was, whichever it is; SIGINT is Ctrl-Break.
 TEST(Terminal, SignalsWhileWaitingRestoreTheMode) {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGSEGV, SIGRTMIN}) {
     SCOPED_TRACE(strsignal(signal));
     TempFolder folder;
-  WriteBytes(folder / "BASE.DAT", kEightRecords);
+    WriteBytes(folder / "BASE.DAT", kEightRecords);
     PtySession session(kBasepatch, folder.path());
     ASSERT_TRUE(session.WaitForKeyWait());
     session.Signal(signal);

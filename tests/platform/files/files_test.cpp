@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -311,6 +312,61 @@ TEST_F(DosFiles, CreateRefusesAFileThisProgramHasOpenUnderAnyName) {
   FileHandle once = Create("hard link");
   EXPECT_EQ(Close(once), 0);
   EXPECT_EQ(ReadBytes("data"), "") << "with no handle open on it, the file is created anew";
+}
+
+// Another run holding the file, from its first open to its end, closed
+// handles or not: this process may neither open nor create it.
+TEST_F(DosFiles, FileAnotherProcessHasIsRefusedWithASharingViolation) {
+  for (bool closedAgain : {false, true}) {
+    SCOPED_TRACE(closedAgain ? "its handle closed again" : "its handle open");
+    const std::string name = closedAgain ? "closed" : "open";
+    WriteBytes(name, "theirs");
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+      close(done[1]);
+      FileHandle theirs = 0;
+      uint16_t opened = DosOpenFile(name.c_str(), &theirs);
+      if (opened == 0 && closedAgain) opened = DosCloseFile(theirs);
+      char byte = opened == 0 ? 'y' : 'n';
+      [[maybe_unused]] ssize_t told = write(ready[1], &byte, 1);
+      told = read(done[0], &byte, 1);
+      _exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    ASSERT_EQ(answer, 'y');
+    FileHandle handle = 0;
+    EXPECT_EQ(DosOpenFile(name.c_str(), &handle), 32);
+    EXPECT_EQ(DosCreateFile(name.c_str(), &handle), 32);
+    EXPECT_EQ(ReadBytes(name), "theirs");
+    close(done[1]);
+    waitpid(other, nullptr, 0);
+    Open(name.c_str());
+    for (int fd : {ready[0], ready[1], done[0]}) close(fd);
+  }
+}
+
+// DOS names ignore case: the name itself if it is there, else the only one
+// that differs from it in case; of two, neither.
+TEST_F(DosFiles, NamesAreFoundWithoutRegardToCase) {
+  WriteBytes("Mixed.Dat", "mixed");
+  WriteBytes("twice", "lower");
+  WriteBytes("TWICE", "upper");
+  WriteBytes("Twice.x", "one");
+  EXPECT_EQ(ReadThrough(Open("MIXED.DAT"), 8), "mixed");
+  EXPECT_EQ(ReadThrough(Open("TWICE"), 8), "upper");
+  FileHandle handle = 0;
+  EXPECT_EQ(DosOpenFile("Twice", &handle), 2);
+  EXPECT_EQ(DosDeleteFile("Twice"), 2);
+  EXPECT_EQ(Close(Create("TWICE.X")), 0);
+  EXPECT_EQ(ReadBytes("Twice.x"), "");
+  EXPECT_FALSE(fs::exists("TWICE.X")) << "the create replaced Twice.x";
+  EXPECT_EQ(DosDeleteFile("twice.X"), 0);
+  EXPECT_FALSE(fs::exists("Twice.x"));
 }
 
 // DOS closes a program's files when it ends, and what they still buffered is written.
