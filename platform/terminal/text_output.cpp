@@ -88,8 +88,9 @@ uint16_t TextPutChar(uint8_t character) {
 
 uint16_t TextWriteLineEnd() { return CheckedAfter(TerminalTextLineEndRaw()); }
 
-// A function or cursor key reads as 0, its whole escape sequence taken; a lone
-// Escape reads as 1Bh; Ctrl-C is Ctrl-Break. From a redirected standard input
+// A function or cursor key reads as 0, its whole escape sequence taken, and so
+// does a character of several bytes (UTF-8); a lone Escape reads as 1Bh;
+// Ctrl-C is Ctrl-Break. From a redirected standard input
 // the key is its next byte, and 0 at its end.
 uint8_t TextReadKey() {
   uint8_t key = TerminalReadKey();

@@ -18,22 +18,9 @@ const fs::path kBasepatch = BASEPATCH_BINARY;
 
 const std::string kCreateRefused = "Runtime error 005 at 0000:0189.\n";
 
-std::string Pattern(size_t size) {
-  std::string bytes(size, '\0');
-  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(0x30 + i % 71);
-  return bytes;
-}
-
-const std::string kOriginal = Pattern(8 * 296);
+const std::string kOriginal = Pattern(kEightRecords);
 // Large enough that the copy is still under way when the test looks at it.
 constexpr size_t kLargeBytes = 8 << 20;
-
-std::string Patched(std::string base, int number) {
-  size_t start = (number - 1) * 296;
-  base[start + 290] = 0;
-  base[start + 291] = 0;
-  return base;
-}
 
 // Under a file-size limit, so that a patcher that copies from a device stops
 // there and does not fill the disk.

@@ -46,11 +46,11 @@ Screen Parse(const std::string& output) {
   return screen;
 }
 
-const std::string kEightRecords(8 * 296, 'B');
+const std::string kBaseFile(kEightRecords, 'B');
 
 TEST(Terminal, CreditLineColoursAndTheKeyIsNotEchoed) {
   TempFolder folder;
-  WriteBytes(folder / "BASE.DAT", kEightRecords);
+  WriteBytes(folder / "BASE.DAT", kBaseFile);
   PtySession session(kBasepatch, folder.path());
   ASSERT_TRUE(session.WaitForKeyWait());
   session.Type("3");
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, TerminalKey,
 // after it are dropped with the keyboard buffer.
 TEST(Terminal, CtrlCAtThePromptEndsWith255) {
   TempFolder folder;
-  WriteBytes(folder / "BASE.DAT", kEightRecords);
+  WriteBytes(folder / "BASE.DAT", kBaseFile);
   PtySession session(kBasepatch, folder.path());
   ASSERT_TRUE(session.WaitForKeyWait());
   session.Type("\x03" "77");
@@ -131,7 +131,7 @@ TEST(Terminal, CtrlCAtThePromptEndsWith255) {
   EXPECT_TRUE(text.ends_with("Which base do you want to patch? (1-8) :^C\n")) << text;
   EXPECT_EQ(session.UnreadInput(), 0);
   EXPECT_TRUE(SameMode(session.SlaveMode(), session.InitialMode()));
-  EXPECT_EQ(ReadBytes(folder / "BASE.DAT"), kEightRecords);
+  EXPECT_EQ(ReadBytes(folder / "BASE.DAT"), kBaseFile);
   EXPECT_FALSE(fs::exists(folder / "BASE.BAK"));
 }
 
@@ -141,7 +141,7 @@ TEST(Terminal, SignalsWhileWaitingRestoreTheMode) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGSEGV, SIGRTMIN}) {
     SCOPED_TRACE(strsignal(signal));
     TempFolder folder;
-    WriteBytes(folder / "BASE.DAT", kEightRecords);
+    WriteBytes(folder / "BASE.DAT", kBaseFile);
     PtySession session(kBasepatch, folder.path());
     ASSERT_TRUE(session.WaitForKeyWait());
     session.Signal(signal);

@@ -15,24 +15,6 @@ const fs::path kBasepatch = BASEPATCH_BINARY;
 // The same program with the file services' test hook: DOS_FREE_SPACE sets the free space.
 const fs::path kBasepatchWithHooks = BASEPATCH_TEST_BINARY;
 
-constexpr size_t kRecordBytes = 296;
-constexpr size_t kEightRecords = 8 * kRecordBytes;
-
-std::string Pattern(size_t size) {
-  std::string bytes(size, '\0');
-  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(0x41 + i % 53);
-  return bytes;
-}
-
-// BASE.DAT as the patch of base n must leave it.
-std::string Patched(std::string base, int number) {
-  size_t start = (number - 1) * kRecordBytes;
-  if (base.size() < start + 292) base.resize(start + 292, '\0');
-  base[start + 290] = 0;
-  base[start + 291] = 0;
-  return base;
-}
-
 RunOptions WithKey(const std::string& key) {
   RunOptions options;
   options.input = key;
