@@ -19,8 +19,6 @@ namespace {
 constexpr off_t kMostReserveBytes = 64 * 1024;
 constexpr off_t kLargestOffset = std::numeric_limits<off_t>::max();
 
-constexpr uint16_t kDiskWriteError = 101;
-
 // Bytes at or beyond the size limit cannot be written, so room is never
 // reserved for them: their write must fail by itself, at its own byte.
 off_t FileSizeLimit() {

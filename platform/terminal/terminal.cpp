@@ -24,7 +24,6 @@ constexpr uint8_t kCtrlC = 0x03;
 constexpr uint8_t kEscape = 0x1B;
 constexpr uint8_t kExtendedKey = 0;
 constexpr uint8_t kNoCharacter = 0;
-constexpr uint16_t kDiskWriteError = 101;
 // A key's escape sequence arrives in one burst; a lone Escape is followed by
 // nothing for longer than this.
 constexpr int kSequenceGapMs = 100;
