@@ -243,7 +243,7 @@ TEST(Patch, ByteThatFindsNoRoomIsADiskWriteErrorNotASuccess) {
 }
 
 // Output that cannot be written ends the program at its first line end,
-// before it opens any file.
+// before it opens any file; the report goes to standard error instead.
 TEST(Screen, FailingOutputEndsWithItsErrorCode) {
   struct Case {
     StandardOutput output;
@@ -260,6 +260,7 @@ TEST(Screen, FailingOutputEndsWithItsErrorCode) {
     ProgramEnd end = RunPiped(kBasepatch, folder.path(), options);
 
     EXPECT_EQ(end.exitCode, c.code);
+    EXPECT_EQ(end.errors, "Runtime error " + std::string(c.code == 6 ? "006" : "101") + " at 0000:0031.\n");
     EXPECT_EQ(ReadBytes(folder / "BASE.DAT"), original);
     EXPECT_FALSE(fs::exists(folder / "BASE.BAK"));
   }
