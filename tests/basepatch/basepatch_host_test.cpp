@@ -20,7 +20,7 @@ const std::string kCreateRefused = "Runtime error 005 at 0000:0189.\n";
 
 const std::string kOriginal = Pattern(kEightRecords);
 // Large enough that the copy is still under way when the test looks at it.
-constexpr size_t kLargeBytes = 8 << 20;
+constexpr size_t kLargeBytes = 16 << 20;
 
 // Under a file-size limit, so that a patcher that copies from a device stops
 // there and does not fill the disk.
