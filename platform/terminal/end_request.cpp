@@ -18,8 +18,6 @@ constexpr int kEndingSignals[] = {SIGHUP,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
 // they wait like the rest.
 constexpr int kFaultSignals[] = {SIGILL, SIGTRAP, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
 
-volatile sig_atomic_t gEndSignal = 0;
-
 bool IsFault(int signal, const siginfo_t& info) {
   if (info.si_code <= 0) return false;  // sent by a process, not by the kernel
   for (int fault : kFaultSignals)
@@ -38,7 +36,7 @@ void NoteEndSignal(int signal, siginfo_t* info, void*) {
     raise(signal);  // delivered when the handler returns
     return;
   }
-  if (gEndSignal == 0) gEndSignal = signal;
+  if (gRequestedEndSignal == 0) gRequestedEndSignal = signal;
 }
 
 void Watch(int signal) {
@@ -51,9 +49,9 @@ void Watch(int signal) {
 
 }  // namespace
 
+volatile sig_atomic_t gRequestedEndSignal = 0;
+
 void WatchEndSignals() {
   for (int signal : kEndingSignals) Watch(signal);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Watch(signal);
 }
-
-int RequestedEndSignal() { return gEndSignal; }

@@ -9,15 +9,25 @@
 // code, an abort) cannot wait: the terminal gets its mode back at once and
 // the process ends by it.
 #pragma once
+#include <signal.h>
 
 // Installs the handlers for every signal whose default ends the process,
 // except SIGINT (Ctrl-Break) and SIGPIPE and SIGXFSZ (ignored: the write
 // fails instead).
 void WatchEndSignals();
 
-// The signal whose request to end waits, or 0; a wait that it interrupts ends early.
-int RequestedEndSignal();
+// Set by the handlers only; every service call looks at it, so the two looks
+// below are inline.
+extern volatile sig_atomic_t gRequestedEndSignal;
 
-// Ends the program as described above when a request waits and the program is
-// not ending already (its exit procedure then runs service calls of its own).
-void TakeEndRequest();
+// The signal whose request to end waits, or 0; a wait that it interrupts ends early.
+inline int RequestedEndSignal() { return gRequestedEndSignal; }
+
+// Ends the program as described above, unless it is ending already (its exit
+// procedure then runs service calls of its own).
+void EndAtRequest();
+
+// Called at the start of every service.
+inline void TakeEndRequest() {
+  if (gRequestedEndSignal != 0) EndAtRequest();
+}

@@ -41,7 +41,7 @@ namespace {
 
 }  // namespace
 
-void TakeEndRequest() {
+void EndAtRequest() {
   int signal = RequestedEndSignal();
   if (signal == 0 || ProgramEnding()) return;
   RunExitProcedure(static_cast<uint8_t>(128 + signal));
