@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/frontend/session.h"
+#include "platform/host/machine_dump.h"
 #include "platform/api/video_bios.h"
 #include "tests/support/machine_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/frontend/options.h"
+#include "platform/host/us_keyboard.h"
 #include "platform/window/audio_queue.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/pc_keyboard.h"

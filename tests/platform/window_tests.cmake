@@ -1,8 +1,5 @@
 # The window front end: its logic without a display, and `intro` in a window
 # on a virtual X display (skipped where none can be started).
-if(NOT TARGET platform_window)
-  return()
-endif()
 
 add_executable(window_logic_test ${CMAKE_CURRENT_LIST_DIR}/window_logic_test.cpp)
 target_link_libraries(window_logic_test PRIVATE platform_window GTest::gtest_main)

@@ -2,7 +2,7 @@
 add_library(scene_test_support STATIC
   ${CMAKE_CURRENT_LIST_DIR}/screen_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_pictures.cpp)
-target_link_libraries(scene_test_support PUBLIC scene vga platform_frontend platform_emulated GTest::gtest)
+target_link_libraries(scene_test_support PUBLIC scene vga platform_host platform_emulated GTest::gtest)
 
 add_executable(palette_fades_test ${CMAKE_CURRENT_LIST_DIR}/../vga/palette_fades_test.cpp)
 target_link_libraries(palette_fades_test PRIVATE scene_test_support GTest::gtest_main)

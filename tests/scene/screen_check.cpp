@@ -4,8 +4,8 @@
 #include <cstring>
 #include <sstream>
 
-#include "platform/frontend/png_file.h"
-#include "platform/frontend/screen_image.h"
+#include "platform/host/png_file.h"
+#include "platform/host/viewer_picture.h"
 #include "vga/vga.h"
 
 void ScreenTest::SetUp() {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "assets.h"
-#include "platform/frontend/png_file.h"
+#include "platform/host/png_file.h"
 #include "tables.h"
 
 namespace {

@@ -1,8 +1,10 @@
-#include "platform/frontend/options.h"
+#include "platform/host/options.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/host/us_keyboard.h"
 
 const char kIntroUsage[] =
     "usage: intro [--headless] [--key N[:CHAR[:SCAN]]]... [--break N]... [--adapter vga|mcga|ega|cga|mda|none]\n"
@@ -13,19 +15,6 @@ namespace {
 
 constexpr uint32_t kDefaultHeadlessMaxRetraces = 200000;
 constexpr uint8_t kSpaceScan = 0x39;
-
-// Scan codes of the keys of a US keyboard for the printable characters 20h to 7Eh.
-constexpr uint8_t kPrintableScan[95] = {
-    0x39, 0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28, 0x0A, 0x0B, 0x09, 0x0D, 0x33, 0x0C, 0x34, 0x35,  //  !"#$%&'()*+,-./
-    0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,                                      // 0-9
-    0x27, 0x27, 0x33, 0x0D, 0x34, 0x35, 0x03,                                                        // :;<=>?@
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,                    // A-M
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,                    // N-Z
-    0x1A, 0x2B, 0x1B, 0x07, 0x0C, 0x29,                                                              // [\]^_`
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,                    // a-m
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,                    // n-z
-    0x1A, 0x2B, 0x1B, 0x29,                                                                          // {|}~
-};
 
 bool ParseNumber(const std::string& text, uint64_t limit, uint64_t& value) {
   if (text.empty()) return false;
@@ -93,20 +82,6 @@ bool ParseAdapter(const std::string& text, Adapter& adapter) {
 }
 
 }  // namespace
-
-uint8_t UsScanCode(uint8_t character) {
-  switch (character) {
-    case 0x08: return 0x0E;  // Backspace
-    case 0x09: return 0x0F;  // Tab
-    case 0x0D: return 0x1C;  // Enter
-    case 0x1B: return 0x01;  // Escape
-    case 0x7F: return 0x0E;  // Ctrl-Backspace
-    default: break;
-  }
-  if (character >= 0x01 && character <= 0x1A) return kPrintableScan['a' + character - 1 - 0x20];  // Ctrl-letter
-  if (character >= 0x20 && character <= 0x7E) return kPrintableScan[character - 0x20];
-  return 0;
-}
 
 ParseOutcome ParseIntroOptions(int argc, const char* const* argv, IntroOptions& options, std::string& message) {
   bool maxGiven = false;

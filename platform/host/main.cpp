@@ -3,9 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/frontend/front_end.h"
-#include "platform/frontend/options.h"
-#include "platform/api/runtime.h"
+#include "platform/host/front_ends.h"
 
 int main(int argc, char** argv) {
   IntroOptions options;
@@ -18,5 +16,5 @@ int main(int argc, char** argv) {
       return 2;
     case ParseOutcome::Run: break;
   }
-  return RunFrontEnd(options);
+  return options.headless ? RunHeadless(options) : RunWindow(options);
 }

@@ -37,6 +37,3 @@ enum class ParseOutcome { Run, Help, Version, Error };
 ParseOutcome ParseIntroOptions(int argc, const char* const* argv, IntroOptions& options, std::string& message);
 
 extern const char kIntroUsage[];
-
-// Scan code of the US-layout key that types the character; 0 when none does.
-uint8_t UsScanCode(uint8_t character);

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "platform/frontend/picture.h"
+#include "platform/host/picture.h"
 
 bool WriteIndexedPng(const std::string& path, const IndexedFrame& frame);
 bool WriteRgbPng(const std::string& path, const RgbImage& image);

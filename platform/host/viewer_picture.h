@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "platform/frontend/picture.h"
+#include "platform/host/picture.h"
 
 struct Machine;
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/frontend/options.h"
+#include "platform/host/options.h"
 #include "platform/machine/machine.h"
 
 typedef struct sf_private_tag SNDFILE;
@@ -34,7 +34,3 @@ class Session : public MachineObserver {
   FILE* trace_ = nullptr;
   SNDFILE* wav_ = nullptr;  // the FM card's stream from power-on, with --wav
 };
-
-// Writes the machine state to a .png (the picture the viewer sees) or a .bin
-// (mode, DAC, graphics window, text buffer, cursor column and row).
-bool WriteMachineDump(const Machine& machine, const std::string& file);

@@ -1,6 +1,6 @@
-#include "platform/frontend/screen_image.h"
+#include "platform/host/viewer_picture.h"
 
-#include "platform/frontend/cp437_font.h"
+#include "platform/host/cp437_font.h"
 #include "platform/machine/machine.h"
 
 namespace {

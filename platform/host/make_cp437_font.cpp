@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   std::vector<uint32_t> cp437 = DecodeUtf8(kCp437);
   FILE* out = std::fopen(argv[2], "w");
   if (!out || cp437.size() != 256) return 1;
-  std::fprintf(out, "// Generated from %s.\n#include \"platform/frontend/cp437_font.h\"\n\n", argv[1]);
+  std::fprintf(out, "// Generated from %s.\n#include \"platform/host/cp437_font.h\"\n\n", argv[1]);
   std::fprintf(out, "const uint8_t kCp437Font[256][16] = {\n");
   for (uint32_t code : cp437) {
     auto found = glyphOf.find(code);

@@ -1,11 +1,10 @@
-#include "platform/frontend/session.h"
+#include "platform/host/session.h"
 
 #include <sndfile.h>
 
 #include <cstdlib>
 
-#include "platform/frontend/png_file.h"
-#include "platform/frontend/screen_image.h"
+#include "platform/host/machine_dump.h"
 
 Session::Session(const IntroOptions& options) : options_(options) {}
 
@@ -72,21 +71,4 @@ void Session::WriteDumps(bool atExit, uint32_t retrace) {
     if (dump.atExit != atExit || (!atExit && dump.retrace != retrace)) continue;
     if (!WriteMachineDump(TheMachine(), dump.file)) std::fprintf(stderr, "intro: cannot write dump '%s'\n", dump.file.c_str());
   }
-}
-
-bool WriteMachineDump(const Machine& machine, const std::string& file) {
-  if (file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0) {
-    if (InGraphicsMode(machine)) return WriteIndexedPng(file, CaptureGraphicsFrame(machine));
-    return WriteRgbPng(file, RenderTextScreen(machine, true));
-  }
-  FILE* out = std::fopen(file.c_str(), "wb");
-  if (!out) return false;
-  const Video& v = machine.video;
-  uint8_t cursor[2] = {static_cast<uint8_t>(v.cursorColumn + 1), static_cast<uint8_t>(v.cursorRow + 1)};
-  std::fwrite(&v.mode, 1, 1, out);
-  std::fwrite(machine.dac.components, 1, sizeof machine.dac.components, out);
-  std::fwrite(v.graphicsWindow, 1, sizeof v.graphicsWindow, out);
-  std::fwrite(v.textMemory, 1, 4000, out);
-  std::fwrite(cursor, 1, 2, out);
-  return std::fclose(out) == 0;
 }
