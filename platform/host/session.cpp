@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/host/machine_dump.h"
+#include "platform/host/trace_file.h"
 
 Session::Session(const IntroOptions& options) : options_(options) {}
 
@@ -44,11 +45,8 @@ void Session::RetraceBegins(uint32_t retrace) {
     if (at == retrace) MachineCtrlBreak();
 }
 
-void Session::TraceEvent(const char* name, const std::string& fields) {
-  const Machine& m = TheMachine();
-  std::fprintf(trace_, "{\"t_us\":%llu,\"retrace\":%u,\"event\":\"%s\"%s%s}\n",
-               static_cast<unsigned long long>(m.clock.now / 1000), m.clock.retracesBegun, name,
-               fields.empty() ? "" : ",", fields.c_str());
+void Session::Trace(const TraceEvent& event) {
+  if (trace_) WriteTraceLine(trace_, event);
 }
 
 void Session::ProgramEnds(uint8_t) {

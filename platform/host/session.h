@@ -21,8 +21,7 @@ class Session : public MachineObserver {
   bool Open(std::string& message);
 
   void RetraceBegins(uint32_t retrace) override;
-  bool Tracing() const override { return trace_ != nullptr; }
-  void TraceEvent(const char* name, const std::string& fields) override;
+  void Trace(const TraceEvent& event) override;
   void ProgramEnds(uint8_t exitCode) override;
   void FmSamples(const int16_t* frames, size_t count) override;
   bool WantsFmSamples() const override { return wav_ != nullptr; }

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/machine/machine.h"
 #include "platform/api/ports.h"
+#include "platform/machine/observer.h"
 
 namespace {
 
@@ -59,9 +59,7 @@ void WriteTimerControl(FmChip& fm, uint8_t value, uint64_t now) {
 
 void write_p389(FmChip& fm, uint8_t value, uint64_t now, MachineObserver* observer) {
   uint8_t reg = fm.index;
-  MachineTrace("fm_write", "\"reg\":%u,\"value\":%u", reg, value);
   FmCatchUp(fm, now, observer);
-  fm.registers[reg] = value;
   switch (reg) {
     case kTimer1Value: fm.timers[0].value = value; break;
     case kTimer2Value: fm.timers[1].value = value; break;

@@ -1,5 +1,5 @@
-// A machine observer for the FM tests: records the fm_write and vector trace
-// events with the timer tick they fell in, and the sound stream.
+// A machine observer for the FM tests: records the FM writes and vector
+// writes with the timer tick they fell in, and the sound stream.
 #pragma once
 #include <stdint.h>
 
@@ -23,16 +23,13 @@ struct FmWriteEvent {
 class FmRecorder : public MachineObserver {
  public:
   void RetraceBegins(uint32_t) override {}
-  bool Tracing() const override { return true; }
-  void TraceEvent(const char* name, const std::string& fields) override {
+  void Trace(const TraceEvent& event) override {
     const Machine& m = TheMachine();
-    if (std::strcmp(name, "fm_write") == 0) {
-      unsigned reg = 0, value = 0;
-      if (std::sscanf(fields.c_str(), "\"reg\":%u,\"value\":%u", &reg, &value) == 2)
-        writes.push_back({m.clock.ticksDue, m.inTickHandler, static_cast<uint8_t>(reg), static_cast<uint8_t>(value), m.clock.now});
-    } else if (std::strcmp(name, "vector") == 0) {
-      vectorEvents.push_back(fields);
-    }
+    if (event.kind == TraceKind::FmWrite)
+      writes.push_back({m.clock.ticksDue, m.inTickHandler, static_cast<uint8_t>(event.fields[0]),
+                        static_cast<uint8_t>(event.fields[1]), m.clock.now});
+    else if (event.kind == TraceKind::Vector)
+      vectorWrites.emplace_back(event.fields[0], event.fields[1] != 0);
   }
   void FmSamples(const int16_t* frames, size_t count) override { samples.insert(samples.end(), frames, frames + 2 * count); }
   bool WantsFmSamples() const override { return true; }
@@ -53,7 +50,7 @@ class FmRecorder : public MachineObserver {
   }
 
   std::vector<FmWriteEvent> writes;
-  std::vector<std::string> vectorEvents;
+  std::vector<std::pair<uint32_t, bool>> vectorWrites;  // number, restored
   std::vector<int16_t> samples;  // interleaved stereo
 };
 

@@ -85,7 +85,7 @@ TEST_F(HscPlayerTest, StartResetsTheChipSetsItUpAndGivesEachChannelItsInstrument
     actual.emplace_back(w.reg, w.value);
   }
   EXPECT_EQ(actual, expected);
-  EXPECT_EQ(recorder.vectorEvents, (std::vector<std::string>{"\"number\":28,\"action\":\"set\""}));
+  EXPECT_EQ(recorder.vectorWrites, (std::vector<std::pair<uint32_t, bool>>{{kTimerTickVector, false}}));
   EXPECT_NE(GetInterruptVector(kTimerTickVector), &PowerOnTickHandler);
 }
 
@@ -304,7 +304,7 @@ TEST_F(HscPlayerTest, WithoutAStartedSongFadeAndStopDoNothing) {
   HscPlayer(kHscStop, nullptr, 0, 0);
   RunTicks(3);
   EXPECT_TRUE(recorder.writes.empty());
-  EXPECT_TRUE(recorder.vectorEvents.empty());
+  EXPECT_TRUE(recorder.vectorWrites.empty());
   EXPECT_EQ(GetInterruptVector(kTimerTickVector), before);
   // A fade asked for before the start does not carry over into the song.
   module.Instrument(0, Patch(5, 5, 1));
