@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/api/runtime.h"
 #include "platform/files/host_errors.h"
 
 namespace {
@@ -20,7 +21,6 @@ constexpr int kNoAttribute = -1;
 constexpr uint8_t kCtrlC = 0x03;
 constexpr uint8_t kEscape = 0x1B;
 constexpr uint8_t kExtendedKey = 0;
-constexpr uint16_t kDiskWriteError = 101;
 // A key's escape sequence arrives in one burst; a lone Escape is followed by
 // nothing for longer than this.
 constexpr int kSequenceGapMs = 100;
