@@ -29,6 +29,7 @@ constexpr int kChannels = 9;
 constexpr double kDecayDb = 20.0;
 constexpr double kEnvelopeSeconds = 0.002;
 constexpr double kBodyLowHz = 30.0, kBodyHighHz = 400.0;
+constexpr double kLowPassHz = 100.0;  // what is left of a drum below this is its body
 
 struct Options {
   std::string module, spectrogram;
@@ -88,12 +89,14 @@ void ReportMix(const Options& options, const Rendering& mix, const SongTimeline&
 
 // How long after its start each note takes to fall kDecayDb below its peak,
 // counting only notes that do so before the channel's next note.
-std::vector<double> DecayTimes(const Rendering& solo, const std::vector<double>& starts, double end) {
+std::vector<double> DecayTimes(Stretch signal, double signalStart, const std::vector<double>& starts, double end) {
   const size_t window = size_t(kEnvelopeSeconds * kSampleRate);
   std::vector<double> times;
   for (size_t n = 0; n < starts.size(); ++n) {
     const double next = n + 1 < starts.size() ? starts[n + 1] : end;
-    const std::vector<double> envelope = EnvelopeDb(Between(solo, starts[n], next), window);
+    const size_t from = size_t((starts[n] - signalStart) * kSampleRate), to = size_t((next - signalStart) * kSampleRate);
+    if (to > signal.count || to <= from) continue;
+    const std::vector<double> envelope = EnvelopeDb({signal.samples + from, to - from}, window);
     if (envelope.empty()) continue;
     const size_t peak = std::max_element(envelope.begin(), envelope.begin() + std::min<size_t>(envelope.size(), 15)) -
                         envelope.begin();
@@ -116,24 +119,28 @@ std::string Median(std::vector<double> values, size_t of) {
 
 void ReportChannels(const std::vector<uint8_t>& module, const Rendering& mix, const SongTimeline& timeline) {
   const double loopSeconds = timeline.sections[timeline.positionsPerLoop].start - timeline.sections.front().start;
-  std::printf("\nchannels alone, A-weighted level against the mix's, the median time their notes take to fall %.0f dB,\n"
-              "and their strongest frequency from %.0f to %.0f Hz:\n",
-              kDecayDb, kBodyLowHz, kBodyHighHz);
-  std::printf("%-8s %9s %9s %-20s %9s\n", "channel", "loop 1", "loop 2", "fall", "body Hz");
+  std::printf("\nchannels alone: A-weighted and plain RMS level against the mix's, the median time their notes take to fall %.0f dB,\n"
+              "the same below %.0f Hz, their strongest frequency from %.0f to %.0f Hz, their peak and DC:\n",
+              kDecayDb, kLowPassHz, kBodyLowHz, kBodyHighHz);
+  std::printf("%-8s %9s %9s %9s %9s %-20s %-20s %8s %9s %9s\n", "channel", "A loop 1", "A loop 2", "loop 1", "loop 2", "fall", "fall low", "body Hz", "peak dBFS", "DC");
   const double end = timeline.sections.back().end;
   for (int c = 0; c < kChannels; ++c) {
     const Rendering solo = RenderSong(module, end + 0.5, c);
-    double relative[kLoops];
+    double relative[kLoops], plain[kLoops];
     for (int loop = 0; loop < kLoops; ++loop) {
       const double from = timeline.sections.front().start + loop * loopSeconds;
-      relative[loop] = AWeightedDb(Between(solo, from, from + loopSeconds), kSampleRate) -
-                       AWeightedDb(Between(mix, from, from + loopSeconds), kSampleRate);
+      const Stretch alone = Between(solo, from, from + loopSeconds), whole = Between(mix, from, from + loopSeconds);
+      relative[loop] = AWeightedDb(alone, kSampleRate) - AWeightedDb(whole, kSampleRate);
+      plain[loop] = RmsDb(alone) - RmsDb(whole);
     }
     const std::vector<double> starts = NoteStarts(module, timeline, c);
-    const Stretch all = Between(solo, timeline.sections.front().start, end);
-    std::printf("%-8d %9.1f %9.1f %-20s %9.0f\n", c, relative[0], relative[1],
-                Median(DecayTimes(solo, starts, end), starts.size()).c_str(),
-                StrongestFrequency(all, kSampleRate, kBodyLowHz, kBodyHighHz));
+    const double from = timeline.sections.front().start;
+    const Stretch all = Between(solo, from, end);
+    const std::vector<float> low = LowPassed(all, kSampleRate, kLowPassHz);
+    std::printf("%-8d %9.1f %9.1f %9.1f %9.1f %-20s %-20s %8.0f %9.1f %9.5f\n", c, relative[0], relative[1], plain[0], plain[1],
+                Median(DecayTimes(all, from, starts, end), starts.size()).c_str(),
+                Median(DecayTimes({low.data(), low.size()}, from, starts, end), starts.size()).c_str(),
+                StrongestFrequency(all, kSampleRate, kBodyLowHz, kBodyHighHz), PeakDb(all), Mean(all));
   }
 }
 

@@ -19,6 +19,8 @@ double AWeightedDb(Stretch s, int sampleRate);
 double PeakDb(Stretch s);
 double Mean(Stretch s);
 
+// The stretch through a second-order low-pass (Butterworth) at cutoff Hz.
+std::vector<float> LowPassed(Stretch s, int sampleRate, double cutoff);
 // RMS in dB over consecutive windows of `window` samples.
 std::vector<double> EnvelopeDb(Stretch s, size_t window);
 // The frequency between low and high Hz where the stretch is strongest.
