@@ -10,8 +10,7 @@ namespace {
 constexpr int PreviewScale = 3;  // enlargement of the preview picture
 
 void MakeLogo(const art::ToolPaths& paths) {
-  art::OutlineFont blockFont(paths.font);
-  const std::vector<uint8_t> pixels = logo::logoPixels(blockFont);
+  const std::vector<uint8_t> pixels = logo::logoPixels();
   const std::vector<art::Rgb6> palette = logo::logoPalette();
   art::writeBinary(paths.output + "/logo.rix", logo::rixFile(pixels, palette));
   if (!paths.preview.empty())
