@@ -1,4 +1,4 @@
-// Writes the title picture:  make_logo FONT_FILE OUTPUT_DIR [--preview PREVIEW_DIR]
+// Writes the title picture:  make_logo OUTPUT_DIR [--preview PREVIEW_DIR]
 #include <string>
 
 #include "../art/binary_file.h"
@@ -20,4 +20,4 @@ void MakeLogo(const art::ToolPaths& paths) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return art::RunAssetTool(argc, argv, "make_logo", MakeLogo); }
+int main(int argc, char** argv) { return art::RunAssetTool(argc, argv, "make_logo", nullptr, MakeLogo); }
