@@ -17,7 +17,7 @@ constexpr int kHeight = kNameBand + kSpectrumHeight + 4 + kLevelHeight;
 constexpr size_t kWindow = 4096;         // 12 Hz bins
 constexpr double kLowestHz = 40.0, kHighestHz = 12000.0;
 constexpr double kSpectrumRangeDb = 72.0;
-constexpr double kLevelTopDb = -6.0, kLevelBottomDb = -36.0, kGuideStepDb = 6.0;
+constexpr double kLevelTopDb = -12.0, kLevelBottomDb = -30.0, kGuideStepDb = 6.0;
 
 struct Colour {
   uint8_t red, green, blue;
@@ -76,9 +76,9 @@ int LevelRow(double db) {
 }
 
 // One column per bar, as high as its RMS level; dotted guides every 6 dB
-// from -6 dBFS at the top to -36 dBFS at the bottom.
+// from -12 dBFS at the top to -30 dBFS at the bottom.
 void PutBarLevels(RgbImage& image, const Rendering& mix, const SongTimeline& timeline, double start, double seconds) {
-  constexpr Colour kGuide{70, 70, 90}, kBar{200, 40, 24}, kBarTop{255, 200, 80};
+  constexpr Colour kGuide{150, 150, 170}, kBar{200, 40, 24}, kBarTop{255, 200, 80};
   for (double db = kLevelTopDb; db >= kLevelBottomDb; db -= kGuideStepDb)
     for (int x = 0; x < kWidth; x += 4) Put(image, x, LevelRow(db), kGuide);
   for (double bar = start; bar + timeline.barSeconds <= start + seconds + 1e-6; bar += timeline.barSeconds) {
