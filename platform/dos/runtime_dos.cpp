@@ -50,12 +50,12 @@ void RestoreVectors() {
 }  // namespace
 
 void DosStart() {
-  InstallRuntimeVectors();
-  TextStart();
   if (kTestHooks) {
     HookStart();
     gHeapAvailable = HookHeapBytes(kHeapBytes);
   }
+  InstallRuntimeVectors();
+  TextStart();
   ProgramMain();
   ExitProgram(0);
 }

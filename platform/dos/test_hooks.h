@@ -10,7 +10,7 @@ constexpr bool kTestHooks = true;
 constexpr bool kTestHooks = false;
 #endif
 
-// Before the program's entry, with the text runtime started.
+// First of all, before the runtime sets its vectors.
 void HookStart();
 // Every read of the input status register, with the value read.
 void HookStatusRead(uint8_t status);

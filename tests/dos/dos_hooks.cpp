@@ -7,10 +7,14 @@
 //   B<n>                    Ctrl-Break at seen retrace n, as the BIOS gives it
 //   D<n>                    the machine state at seen retrace n: R<n>.BIN
 //   X                       the machine state at exit: EXIT.BIN
-//   F                       the FM register writes at exit: FM.LOG, 4 bytes
-//                           each: tick (16 bits), register, value
+//   F                       the FM register writes at exit: FM.LOG, the tick
+//                           of the fade request (16 bits), then 4 bytes a
+//                           write: tick (16 bits), register, value
 //   H<n>                    the heap hands out at most n bytes
 //   P                       pass timing and stack depths at exit: PASS.LOG
+//
+// Always, at exit: VEC.LOG, the vectors 1Bh and 1Ch (segment:offset) as
+// the program found them and as it leaves them.
 //
 // A seen retrace is one the program saw: the k-th read of the input status
 // register that shows the retrace bit after one that did not. The tick of an
@@ -18,6 +22,9 @@
 // The machine state is the host's dump layout: mode, 768 DAC bytes, the
 // 65536 bytes of the graphics window, 4000 bytes of text buffer, cursor
 // column and row (1-based).
+//
+// The fade request is seen through the linker's --wrap of HscPlayer
+// (dos_fade_hook.cpp).
 //
 // The logs live in memory taken from DOS (function 48h), not in the data
 // segment, which the programs fill.
@@ -27,6 +34,7 @@
 #include "platform/api/ports.h"
 #include "platform/dos/real_mode.h"
 #include "platform/dos/test_hooks.h"
+#include "tests/dos/dos_fade_hook.h"
 
 extern "C" {
 extern uint8_t dos_guard_gap_paragraphs[];  // a linker symbol: its address is the value
@@ -63,8 +71,14 @@ uint16_t gFmWrites = 0;
 uint16_t gPasses = 0;
 uint8_t gFmIndex = 0;
 uint16_t gTicks = 0;
+}  // namespace
+
+uint16_t gFadeTick = 0;
+
+namespace {
 void (*gProgramHandler)() = nullptr;
 
+uint32_t gStartVectors[2];
 uint32_t gSeenRetraces = 0;
 bool gRetraceShowing = false;
 uint16_t gPassStart = 0;
@@ -253,6 +267,14 @@ void WritePassLog() {
   CloseFile(file);
 }
 
+void WriteFmLog() {
+  uint16_t file = CreateFile("FM.LOG");
+  if (file == 0) return;
+  WriteFar(file, dos_data_segment, static_cast<uint16_t>(reinterpret_cast<uint32_t>(&gFadeTick)), 2);
+  WriteFar(file, gFmLogSegment, 0, static_cast<uint16_t>(gFmWrites * 4));
+  CloseFile(file);
+}
+
 void CountingTickHandler() {
   ++gTicks;
   gProgramHandler();
@@ -265,9 +287,25 @@ void PoisonGuardGap() {
   for (uint16_t p = 0; p < paragraphs; ++p) FarFill({static_cast<uint16_t>(dos_data_segment + 0x1000 + p), 0}, 0xE7, 16);
 }
 
+// Read from the vector table itself, not through DOS, which is what the
+// runtime uses to set them.
+uint32_t ReadVector(uint8_t number) {
+  return static_cast<uint32_t>(FarReadWord(0, static_cast<uint16_t>(number * 4 + 2))) << 16 | FarReadWord(0, static_cast<uint16_t>(number * 4));
+}
+
+void WriteVectorLog() {
+  uint16_t file = CreateFile("VEC.LOG");
+  if (file == 0) return;
+  uint32_t vectors[4] = {gStartVectors[0], gStartVectors[1], ReadVector(0x1B), ReadVector(0x1C)};
+  WriteFar(file, dos_data_segment, static_cast<uint16_t>(reinterpret_cast<uint32_t>(vectors)), sizeof vectors);
+  CloseFile(file);
+}
+
 }  // namespace
 
 void HookStart() {
+  gStartVectors[0] = ReadVector(0x1B);
+  gStartVectors[1] = ReadVector(0x1C);
   ReadCommandTail();
   gFmLogSegment = AllocateParagraphs(kLogParagraphs);
   gPassLogSegment = AllocateParagraphs(kLogParagraphs);
@@ -303,13 +341,13 @@ void (*HookProgramHandler(void (*handler)()))() {
   return &CountingTickHandler;
 }
 
+uint16_t HookedTicks() { return gTicks; }
+
 uint16_t HookHeapBytes(uint16_t available) { return gHeapBytes < available ? gHeapBytes : available; }
 
 void HookExit(uint8_t) {
+  WriteVectorLog();
   if (gDumpAtExit) WriteMachineState("EXIT.BIN");
-  if (gLogFm) {
-    uint16_t file = CreateFile("FM.LOG");
-    if (file != 0) WriteFar(file, gFmLogSegment, 0, static_cast<uint16_t>(gFmWrites * 4)), CloseFile(file);
-  }
+  if (gLogFm) WriteFmLog();
   if (gLogPasses) WritePassLog();
 }
