@@ -14,6 +14,8 @@ dos_start:
         .arch i8086
         // An 8086 or 80186 keeps FLAGS bits 12-15 set; a 286 in real mode
         // keeps them clear. Only a 386 or later lets bits 12-14 be set.
+        // The flags DOS started the program with are put back afterwards.
+        pushf
         pushf
         pop     %ax
         and     $0x0FFF, %ax
@@ -31,6 +33,7 @@ dos_start:
         pop     %ax
         test    $0x7000, %ax
         jz      no_386
+        popf
         .arch i386
 
         // ES holds the PSP. The data segment follows the code.
@@ -60,6 +63,7 @@ dos_start:
         mov     %ax, %ds
         mov     %ax, %es
         cld
+        sti                                     // the program runs with the timer tick on
         mov     $dos_zeroed_first, %edi
         mov     $dos_zeroed_bytes, %ecx
         xor     %al, %al

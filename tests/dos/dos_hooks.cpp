@@ -11,7 +11,11 @@
 //                           of the fade request (16 bits), then 4 bytes a
 //                           write: tick (16 bits), register, value
 //   H<n>                    the heap hands out at most n bytes
-//   P                       pass timing and stack depths at exit: PASS.LOG
+//   P                       stack depths (main, tick) and for each pass the
+//                           seen retrace and the timer counts of its work
+//                           (16 bits each), at exit: PASS.LOG
+//   W                       the BIOS ticks that 1000 x Delay(1) and one
+//                           Delay(1000) take, before the program: DELAY.LOG
 //
 // Always, at exit: VEC.LOG, the vectors 1Bh and 1Ch (segment:offset) as
 // the program found them and as it leaves them.
@@ -32,6 +36,7 @@
 
 #include "platform/api/bios_data.h"
 #include "platform/api/ports.h"
+#include "platform/api/text_output.h"
 #include "platform/dos/real_mode.h"
 #include "platform/dos/test_hooks.h"
 #include "tests/dos/dos_fade_hook.h"
@@ -82,6 +87,8 @@ uint32_t gStartVectors[2];
 uint32_t gSeenRetraces = 0;
 bool gRetraceShowing = false;
 uint16_t gPassStart = 0;
+bool gPassStarted = false;
+bool gMeasureDelay = false;
 
 // --- DOS services of the hooks' own --------------------------------------
 
@@ -142,6 +149,7 @@ void ReadCommandTail() {
     if (kind == 'X') gDumpAtExit = true;
     else if (kind == 'F') gLogFm = true;
     else if (kind == 'P') gLogPasses = true;
+    else if (kind == 'W') gMeasureDelay = true;
     else if (kind == 'H') gHeapBytes = static_cast<uint16_t>(ReadNumber(at, end));
     else if ((kind == 'K' || kind == 'B' || kind == 'D') && gRequestCount < kMostRequests) {
       Request& request = gRequests[gRequestCount++];
@@ -234,18 +242,34 @@ uint16_t ReadTimerCounter() {
   return static_cast<uint16_t>(high << 8 | low);
 }
 
-// Timer counts (two a clock in the BIOS's mode 3) from the end of one
-// retrace the program saw to its first status read of the next wait: the
-// work of one pass.
+// Timer counts (two a clock in the BIOS's mode 3) from the read that ends
+// one retrace wait to the first read of the next: the work of one pass,
+// ticks that came in it included.
 void NotePass(uint8_t status) {
-  bool showing = status & kRetraceBit;
-  if (gRetraceShowing && !showing) gPassStart = ReadTimerCounter();
-  if (gRetraceShowing || showing || gPassStart == 0 || gPasses == kMostPasses) return;
-  uint16_t used = static_cast<uint16_t>(gPassStart - ReadTimerCounter());
-  FarWriteWord(gPassLogSegment, static_cast<uint16_t>(gPasses * 4), static_cast<uint16_t>(gSeenRetraces));
-  FarWriteWord(gPassLogSegment, static_cast<uint16_t>(gPasses * 4 + 2), used);
-  ++gPasses;
-  gPassStart = 0;
+  uint16_t now = ReadTimerCounter();
+  bool endsWait = gRetraceShowing && !(status & kRetraceBit);
+  if (gPassStarted && gPasses < kMostPasses) {
+    FarWriteWord(gPassLogSegment, static_cast<uint16_t>(gPasses * 4), static_cast<uint16_t>(gSeenRetraces));
+    FarWriteWord(gPassLogSegment, static_cast<uint16_t>(gPasses * 4 + 2), static_cast<uint16_t>(gPassStart - now));
+    ++gPasses;
+  }
+  gPassStarted = endsWait;
+  if (endsWait) gPassStart = ReadTimerCounter();
+}
+
+// BIOS ticks that 1000 delays of 1 ms and one of 1000 ms take: 18.2 each.
+void MeasureDelay() {
+  uint16_t ticks[2];
+  uint16_t start = BiosDataReadWord(0x6C);
+  for (uint16_t i = 0; i < 1000; ++i) Delay(1);
+  ticks[0] = static_cast<uint16_t>(BiosDataReadWord(0x6C) - start);
+  start = BiosDataReadWord(0x6C);
+  Delay(1000);
+  ticks[1] = static_cast<uint16_t>(BiosDataReadWord(0x6C) - start);
+  uint16_t file = CreateFile("DELAY.LOG");
+  if (file == 0) return;
+  WriteFar(file, dos_data_segment, static_cast<uint16_t>(reinterpret_cast<uint32_t>(ticks)), sizeof ticks);
+  CloseFile(file);
 }
 
 void FillStackPattern(uint8_t* bottom, uint8_t* end) {
@@ -314,6 +338,7 @@ void HookStart() {
   // Below this frame, with room for the calls still to come from here.
   FillStackPattern(dos_stack_bottom, static_cast<uint8_t*>(__builtin_frame_address(0)) - 256);
   FillStackPattern(dos_tick_stack, dos_tick_stack_top);
+  if (gMeasureDelay) MeasureDelay();
   ActOnRetrace(0);
 }
 

@@ -231,6 +231,26 @@ TEST(IntroRelease, EndsWithExitCode0OnAKeyFromOutside) {
   EXPECT_EQ(RunDosBox(job).exitCode, 0);
 }
 
+// The timer chip's clock, measured against the BIOS tick (18.2 a second):
+// a thousand delays of 1 ms take as long as one of 1000 ms, neither lost
+// in the tick's coarse steps nor counted at the wrong rate.
+TEST(Delay, AThousandMillisecondsAreEighteenTicksWhicheverWayTheyAreAskedFor) {
+  DosBoxJob job;
+  job.name = "delay";
+  job.files = {kPatcherWithHooks};
+  job.command = "BASET.EXE W K0:27";
+  DosBoxRun run = RunDosBox(job);
+  ASSERT_EQ(run.exitCode, 0);
+  std::string log = run.File("DELAY.LOG");
+  ASSERT_EQ(log.size(), 4u);
+  int inSteps = static_cast<uint8_t>(log[0]) | static_cast<uint8_t>(log[1]) << 8;
+  int atOnce = static_cast<uint8_t>(log[2]) | static_cast<uint8_t>(log[3]) << 8;
+  EXPECT_GE(inSteps, 18);
+  EXPECT_LE(inSteps, 19);
+  EXPECT_GE(atOnce, 18);
+  EXPECT_LE(atOnce, 19);
+}
+
 // ---------------------------------------------------------------------------
 
 std::string RandomBytes(size_t count, unsigned seed) {
