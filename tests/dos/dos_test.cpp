@@ -34,6 +34,17 @@ std::string DumpRequests(const std::vector<uint32_t>& moments) {
   return requests;
 }
 
+// The intro's test build from a cleared screen (the cursor on row 1, so
+// that nothing scrolls), with the hooks' requests.
+DosBoxJob IntroJob(const std::string& name, const fs::path& program, const std::string& requests) {
+  DosBoxJob job;
+  job.name = name;
+  job.files = {program};
+  job.setupCommands = {"CLS"};
+  job.command = program.filename().string() + " " + requests;
+  return job;
+}
+
 DosDump DumpFile(const DosBoxRun& run, const std::string& name) { return ParseDosDump(run.File(name)); }
 
 // The first differing byte, or -1.
@@ -84,12 +95,9 @@ class IntroFrames : public testing::TestWithParam<FrameCase> {};
 
 TEST_P(IntroFrames, EqualTheHostsAtTheSameSeenRetrace) {
   const FrameCase& c = GetParam();
-  DosBoxJob job;
-  job.name = std::string("frames_") + c.name;
-  job.files = {c.program};
+  DosBoxJob job = IntroJob(std::string("frames_") + c.name, c.program,
+                           "K" + std::to_string(kKeyAt) + DumpRequests(kFrameMoments) + " D0 X");
   job.cycles = c.cycles;
-  job.setupCommands = {"CLS"};
-  job.command = c.program.filename().string() + " K" + std::to_string(kKeyAt) + DumpRequests(kFrameMoments) + " D0 X";
   DosBoxRun run = RunDosBox(job);
   ASSERT_EQ(run.exitCode, 0);
   HostIntroRun host = RunHostIntro(kKeyAt, kFrameMoments);
@@ -147,11 +155,7 @@ std::vector<std::pair<uint8_t, uint8_t>> LastWrites(const std::vector<FmWrite>& 
 constexpr size_t kStopWrites = 6 + 27 + 192;
 
 TEST(IntroMusic, FmWritesEqualTheHostsUpToTheFadeAndThroughTheStop) {
-  DosBoxJob job;
-  job.name = "music";
-  job.files = {kIntroWithHooks};
-  job.command = "INTROT.EXE K" + std::to_string(kKeyAt) + " F";
-  DosBoxRun run = RunDosBox(job);
+  DosBoxRun run = RunDosBox(IntroJob("music", kIntroWithHooks, "K" + std::to_string(kKeyAt) + " F"));
   ASSERT_EQ(run.exitCode, 0);
   uint16_t fadeTick = 0;
   std::vector<FmWrite> dos = ParseFmLog(run.File("FM.LOG"), fadeTick);
@@ -170,41 +174,40 @@ TEST(IntroMusic, FmWritesEqualTheHostsUpToTheFadeAndThroughTheStop) {
 
 // ---------------------------------------------------------------------------
 
-TEST(IntroWaysOut, HeapOverflowIsError203WithItsLineAndTheScreenBack) {
-  DosBoxJob job;
-  job.name = "heap_overflow";
-  job.setupCommands = {"CLS"};  // the cursor on row 1: nothing scrolls
-  job.files = {kIntroWithHooks};
-  job.command = "INTROT.EXE H5999 D0 X";
-  DosBoxRun run = RunDosBox(job);
-  ASSERT_EQ(run.exitCode, 203);
+// An early end: the runtime's last line stands `lineBelow` rows below the
+// cursor the program found, with the user's screen back above it.
+struct EarlyEnd {
+  const char* name;
+  const char* requests;
+  int exitCode;
+  int lineBelow;
+  const char* line;
+  friend void PrintTo(const EarlyEnd& c, std::ostream* out) { *out << c.name; }
+};
+
+class IntroWaysOut : public testing::TestWithParam<EarlyEnd> {};
+
+TEST_P(IntroWaysOut, EndWithTheirCodeAndLineAndTheUsersScreenBack) {
+  const EarlyEnd& c = GetParam();
+  DosBoxRun run = RunDosBox(IntroJob(c.name, kIntroWithHooks, std::string("D0 X ") + c.requests));
+  ASSERT_EQ(run.exitCode, c.exitCode);
   DosDump start = DumpFile(run, "R0.BIN"), end = DumpFile(run, "EXIT.BIN");
-  ExpectUserScreenBack(start, end, start.cursorRow - 1, start.cursorRow + 1);
-  EXPECT_EQ(end.Row(start.cursorRow), "Runtime error 203 at 0000:01A4.");
+  int lineRow = start.cursorRow + c.lineBelow;
+  ExpectUserScreenBack(start, end, lineRow - 1, lineRow + 1);
+  EXPECT_EQ(end.Row(lineRow), c.line);
   ExpectVectorsBack(run);
 }
 
-TEST(IntroWaysOut, CtrlBreakInTheSceneEndsWith255AndCaretC) {
-  DosBoxJob job;
-  job.name = "ctrl_break";
-  job.setupCommands = {"CLS"};  // the cursor on row 1: nothing scrolls
-  job.files = {kIntroWithHooks};
-  job.command = "INTROT.EXE B250 D0 X";
-  DosBoxRun run = RunDosBox(job);
-  ASSERT_EQ(run.exitCode, 255);
-  DosDump start = DumpFile(run, "R0.BIN"), end = DumpFile(run, "EXIT.BIN");
-  ExpectUserScreenBack(start, end, start.cursorRow, start.cursorRow + 2);
-  EXPECT_EQ(end.Row(start.cursorRow + 1), "^C");
-  ExpectVectorsBack(run);
-}
+// Ctrl-Break in the scene stores a 0000h keystroke, which ends the scene;
+// the caret line follows the intro's last line end.
+INSTANTIATE_TEST_SUITE_P(DosBox, IntroWaysOut,
+                         testing::Values(EarlyEnd{"heap_overflow", "H5999", 203, 0, "Runtime error 203 at 0000:01A4."},
+                                         EarlyEnd{"ctrl_break", "B250", 255, 1, "^C"}),
+                         [](const testing::TestParamInfo<EarlyEnd>& info) { return std::string(info.param.name); });
 
-TEST(IntroWaysOut, WithoutAVgaTheMessageShimmersAndTheScreenComesBack) {
-  DosBoxJob job;
-  job.name = "no_vga";
-  job.setupCommands = {"CLS"};  // the cursor on row 1: nothing scrolls
-  job.files = {kIntroWithHooks};
+TEST(IntroNoVga, WithoutAVgaTheMessageShimmersAndTheScreenComesBack) {
+  DosBoxJob job = IntroJob("no_vga", kIntroWithHooks, "D0 D300 X");
   job.machine = "ega";
-  job.command = "INTROT.EXE D0 D300 X";
   DosBoxRun run = RunDosBox(job);
   ASSERT_EQ(run.exitCode, 0);
   DosDump start = DumpFile(run, "R0.BIN"), during = DumpFile(run, "R300.BIN"), end = DumpFile(run, "EXIT.BIN");
