@@ -1,6 +1,7 @@
-// Where the test build of the DOS platform looks on (tests/dos/): it is the
-// same code compiled with DOS_TEST_HOOKS, linked with the hooks. The release
-// programs are built without them, and these calls compile to nothing there.
+// The points where the test build of the DOS platform calls its hooks
+// (tests/dos/): the same code compiled with DOS_TEST_HOOKS and linked with
+// them. The release programs are built without, and there these calls
+// compile to nothing.
 #pragma once
 #include <stdint.h>
 
