@@ -9,7 +9,8 @@
 //   X                       the machine state at exit: EXIT.BIN
 //   F                       the FM register writes at exit: FM.LOG, the tick
 //                           of the fade request (16 bits), then 4 bytes a
-//                           write: tick (16 bits), register, value
+//                           write: tick (bits 0-14; bit 15 set when the tick
+//                           handler made the write), register, value
 //   H<n>                    the heap hands out at most n bytes
 //   P                       stack depths (main, tick) and for each pass the
 //                           seen retrace and the timer counts of its work
@@ -52,6 +53,7 @@ namespace {
 constexpr uint8_t kMostRequests = 16;
 constexpr uint16_t kLogParagraphs = 0x1000;  // 64 KiB: 16384 FM writes
 constexpr uint16_t kMostFmWrites = 0x3FFF;
+constexpr uint16_t kHandlerWrite = 0x8000;  // in an FM log entry's tick word
 constexpr uint16_t kMostPasses = 0x3FFF;  // pass log, 4 bytes each
 constexpr uint8_t kStackPattern = 0x5A;
 constexpr uint8_t kRetraceBit = 0x08;
@@ -76,6 +78,7 @@ uint16_t gFmWrites = 0;
 uint16_t gPasses = 0;
 uint8_t gFmIndex = 0;
 uint16_t gTicks = 0;
+bool gInTickHandler = false;
 }  // namespace
 
 uint16_t gFadeTick = 0;
@@ -301,7 +304,9 @@ void WriteFmLog() {
 
 void CountingTickHandler() {
   ++gTicks;
+  gInTickHandler = true;
   gProgramHandler();
+  gInTickHandler = false;
 }
 
 // The guard build leaves a gap between the data segment and the far block;
@@ -355,7 +360,7 @@ void HookPortWrite(uint16_t port, uint8_t value) {
   if (port == kFmIndexPort) gFmIndex = value;
   if (port != kFmDataPort || !gLogFm || gFmWrites == kMostFmWrites) return;
   uint16_t at = static_cast<uint16_t>(gFmWrites * 4);
-  FarWriteWord(gFmLogSegment, at, gTicks);
+  FarWriteWord(gFmLogSegment, at, static_cast<uint16_t>(gTicks | (gInTickHandler ? kHandlerWrite : 0)));
   FarWriteByte(gFmLogSegment, static_cast<uint16_t>(at + 2), gFmIndex);
   FarWriteByte(gFmLogSegment, static_cast<uint16_t>(at + 3), value);
   ++gFmWrites;

@@ -123,8 +123,10 @@ std::vector<FmWrite> ParseFmLog(const std::string& bytes, uint16_t& fadeTick) {
   if (bytes.size() < 2) return writes;
   const uint8_t* p = reinterpret_cast<const uint8_t*>(bytes.data());
   fadeTick = static_cast<uint16_t>(p[0] | p[1] << 8);
-  for (size_t at = 2; at + 4 <= bytes.size(); at += 4)
-    writes.push_back({static_cast<uint16_t>(p[at] | p[at + 1] << 8), p[at + 2], p[at + 3]});
+  for (size_t at = 2; at + 4 <= bytes.size(); at += 4) {
+    uint16_t tick = static_cast<uint16_t>(p[at] | p[at + 1] << 8);
+    writes.push_back({static_cast<uint16_t>(tick & 0x7FFF), p[at + 2], p[at + 3], (tick & 0x8000) != 0});
+  }
   return writes;
 }
 
@@ -142,11 +144,13 @@ std::vector<FmWrite> UpToTick(const std::vector<FmWrite>& writes, uint16_t lastT
   return prefix;
 }
 
-// Register and value of the last `count` writes.
-std::vector<std::pair<uint8_t, uint8_t>> LastWrites(const std::vector<FmWrite>& writes, size_t count) {
+// Register and value of the program's own last `count` writes: the tick
+// handler still plays the fading song around the chip test, at DOSBox's own
+// tick phase, so its writes fall between the program's at other places.
+std::vector<std::pair<uint8_t, uint8_t>> LastProgramWrites(const std::vector<FmWrite>& writes, size_t count) {
   std::vector<std::pair<uint8_t, uint8_t>> tail;
-  for (size_t i = writes.size() - std::min(count, writes.size()); i < writes.size(); ++i)
-    tail.push_back({writes[i].reg, writes[i].value});
+  for (auto w = writes.rbegin(); w != writes.rend() && tail.size() < count; ++w)
+    if (!w->byHandler) tail.insert(tail.begin(), {w->reg, w->value});
   return tail;
 }
 
@@ -169,7 +173,7 @@ TEST(IntroMusic, FmWritesEqualTheHostsUpToTheFadeAndThroughTheStop) {
   long first = FirstDifferentWrite(dosPlayed, hostPlayed);
   EXPECT_EQ(first, -1) << "write " << first << " of " << dosPlayed.size() << " in DOSBox, " << hostPlayed.size()
                        << " on the host";
-  EXPECT_EQ(LastWrites(dos, kStopWrites), LastWrites(host.fmWrites, kStopWrites));
+  EXPECT_EQ(LastProgramWrites(dos, kStopWrites), LastProgramWrites(host.fmWrites, kStopWrites));
 }
 
 // ---------------------------------------------------------------------------

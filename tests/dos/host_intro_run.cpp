@@ -25,6 +25,7 @@ struct Watch {
   bool retraceShowing = false;
   uint8_t fmIndex = 0;
   uint16_t ticks = 0;
+  bool inTickHandler = false;
   InterruptHandler programHandler = nullptr;
   HostIntroRun* run = nullptr;
 };
@@ -56,7 +57,9 @@ void SeeStatus(uint8_t status) {
 
 void CountingTickHandler() {
   ++gWatch.ticks;
+  gWatch.inTickHandler = true;
   gWatch.programHandler();
+  gWatch.inTickHandler = false;
 }
 
 }  // namespace
@@ -71,7 +74,7 @@ extern "C" void __wrap__Z7PortOutth(uint16_t port, uint8_t value) {
   __real__Z7PortOutth(port, value);
   if (!gWatch.run) return;
   if (port == kFmIndexPort) gWatch.fmIndex = value;
-  if (port == kFmDataPort) gWatch.run->fmWrites.push_back({gWatch.ticks, gWatch.fmIndex, value});
+  if (port == kFmDataPort) gWatch.run->fmWrites.push_back({gWatch.ticks, gWatch.fmIndex, value, gWatch.inTickHandler});
 }
 
 extern "C" void __wrap__Z18SetInterruptVectorhPFvvE(uint8_t number, InterruptHandler handler) {

@@ -18,6 +18,7 @@ struct HostState {
 struct FmWrite {
   uint16_t tick;
   uint8_t reg, value;
+  bool byHandler;  // made by the song's tick handler, not the program
   bool operator==(const FmWrite&) const = default;
 };
 
