@@ -51,8 +51,8 @@ BENCHMARK(SongThroughTheMachine)->Unit(benchmark::kMillisecond)->UseRealTime()->
 // goes back to the start) and writes it to a file at the card's rate.
 void AdplayNukedToFile(benchmark::State& state) {
   std::string out = std::string(OUTPUT_DIR) + "/adplay_song.wav";
-  const std::vector<std::string> command = {"adplay", "-e", "nuked", "-O", "disk", "-d", out, "-f", "49716",
-                                            "--16bit", "--stereo", "-o", "-q", SONG_MODULE};
+  const std::vector<std::string> command = {"adplay", "-e",    "nuked",   "-O",       "disk", "-d", out,
+                                            "-f",     "49716", "--16bit", "--stereo", "-o",   "-q", SONG_MODULE};
   double seconds = 0;
   for (auto _ : state) {
     if (RunChild(command) != 0) {

@@ -40,16 +40,17 @@ const TraceEvent* Find(const IntroRun& run, TraceKind kind, size_t skip = 0) {
 TEST(IntroRunTest, VgaPathRunsTheSequenceInOrderAndGivesTheScreenBack) {
   IntroRun run = RunIntro({"--no-fm", "--key", "300"}, {"1", "exit"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_EQ(Names(Only(run, {DisplayCode, VideoMode, KeyStored, KeyTaken, Exit})), (std::vector<std::string>{"display_code", "video_mode", "key_stored", "key_taken", "video_mode",
-                                              "display_code", "exit"}));
+  EXPECT_EQ(Names(Only(run, {DisplayCode, VideoMode, KeyStored, KeyTaken, Exit})),
+            (std::vector<std::string>{"display_code", "video_mode", "key_stored", "key_taken", "video_mode",
+                                      "display_code", "exit"}));
   const TraceEvent* graphics = Find(run, VideoMode);
   const TraceEvent* text = Find(run, VideoMode, 1);
   const TraceEvent* taken = Find(run, KeyTaken);
   ASSERT_TRUE(graphics && text && taken);
   EXPECT_EQ(TraceField(*graphics, "mode"), 0x13);
   EXPECT_EQ(TraceField(*text, "mode"), 0x03);
-  EXPECT_GE(Find(run, DisplayCode)->timeUs, 1'280'000u);         // after the 64-step fade out
-  EXPECT_GE(text->retrace - taken->retrace, 130u);               // the final music wait
+  EXPECT_GE(Find(run, DisplayCode)->timeUs, 1'280'000u);          // after the 64-step fade out
+  EXPECT_GE(text->retrace - taken->retrace, 130u);                // the final music wait
   EXPECT_GE(Find(run, Exit)->timeUs - text->timeUs, 1'280'000u);  // the fade in
   const MachineDump& start = run.dumps[0];
   const MachineDump& end = run.dumps[1];
@@ -153,8 +154,7 @@ TEST(IntroRunTest, ExtendedAndHighKeystrokesGoThroughTheRingUnchanged) {
   IntroRun run = RunIntro({"--no-fm", "--key", "300:0xE0:0x48", "--key", "301:200", "--key", "302"});
   ASSERT_EQ(run.exitCode, 0);
   std::vector<std::pair<long, long>> stored;
-  for (const TraceEvent& e : Only(run, {KeyStored}))
-    stored.push_back({TraceField(e, "char"), TraceField(e, "scan")});
+  for (const TraceEvent& e : Only(run, {KeyStored})) stored.push_back({TraceField(e, "char"), TraceField(e, "scan")});
   EXPECT_EQ(stored, (std::vector<std::pair<long, long>>{{0xE0, 0x48}, {200, 0}, {0x20, 0x39}}));
   EXPECT_EQ(TraceField(*Find(run, KeyTaken), "char"), 0xE0);
   EXPECT_EQ(Only(run, {KeyTaken}).size(), 1u);  // the other two stay in the ring

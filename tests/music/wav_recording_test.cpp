@@ -60,7 +60,8 @@ double FadeStart(const IntroRun& run) {
   for (const TraceEvent& e : run.trace) {
     started = started || e.kind == TraceKind::Vector;
     if (!started || e.kind != TraceKind::FmWrite) continue;
-    if (previous && previous->fields[0] == kChannel0Carrier && e.fields[0] == kChannel1Carrier) return Seconds(*previous);
+    if (previous && previous->fields[0] == kChannel0Carrier && e.fields[0] == kChannel1Carrier)
+      return Seconds(*previous);
     previous = &e;
   }
   return -1;

@@ -35,7 +35,8 @@ TEST(IntroScene, RunsFromTheModeSwitchToTheCollapseAndHandsBackTheTextScreen) {
   const uint32_t logoFull = start + 62, logoBlack = start + 125, titled = start + kPreparation, firstPass = titled + 1;
   const uint32_t lastGraphics = switches[1].first - 1;
   std::vector<std::string> points;
-  for (uint32_t retrace : {logoFull, logoBlack, titled, firstPass, lastGraphics}) points.push_back(std::to_string(retrace));
+  for (uint32_t retrace : {logoFull, logoBlack, titled, firstPass, lastGraphics})
+    points.push_back(std::to_string(retrace));
   IntroRun run = RunIntro(options, points);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const MachineDump &full = run.dumps[0], &black = run.dumps[1], &withTitle = run.dumps[2], &pass = run.dumps[3],

@@ -70,12 +70,12 @@ TEST_F(WobbleBandTest, FirstAndSecondPassesShiftEachLineByItsOffsetAndThePhase) 
   EXPECT_EQ(FirstWritten(58), 43);
 }
 
-// Window offsets and what they hold after a large phase: the logo pixel at
-// an offset, or kUntouched.
+// A pixel of the window after a large phase, and the logo pixel it shows
+// (logoX kUntouchedPixel: none, it keeps kUntouched).
 struct Probe {
-  int windowOffset, logoOffset;
+  int x, y, logoX, logoY;
 };
-constexpr int kStaysUntouched = -1;
+constexpr int kUntouchedPixel = -1;
 // The first column a row's band line was written from; -1: none.
 struct FirstColumn {
   int row, x;
@@ -89,13 +89,13 @@ struct PhaseCase {
 
 TEST_F(WobbleBandTest, LargePhasesRunLinesOnAtTheNextRowAndWrapAtTheWindowEnd) {
   const PhaseCase cases[] = {
-      // 186 pixels on row 45 from x = 134, the other 70 at the start of row 46.
-      {100, 45, 0, "phase 100", {},
-       {{46 * 320 + 0, 45 * 320 + 34 + 186}, {46 * 320 + 69, 45 * 320 + 34 + 255}, {46 * 320 + 70, kStaysUntouched}}},
+      // 186 pixels on row 45 from x = 134, the other 70 (logo columns 220 to
+      // 289) at the start of row 46.
+      {100, 45, 0, "phase 100", {}, {{0, 46, 220, 45}, {69, 46, 289, 45}, {70, 46, kUntouchedPixel, 0}}},
       // A full row: the band one row down.
       {320, 45, 94, "phase 320", {{45, -1}, {46, 34}}, {}},
-      // Row 199's line starts at 65314 and runs on at offset 0.
-      {1600, 199, 0, "wrapped at 65536", {}, {{0, 199 * 320 + 34 + 222}}},
+      // Row 199's line starts at 65314 and runs on at offset 0 with logo column 256.
+      {1600, 199, 0, "wrapped at 65536", {}, {{0, 0, 256, 199}}},
   };
   for (const PhaseCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -104,10 +104,10 @@ TEST_F(WobbleBandTest, LargePhasesRunLinesOnAtTheNextRowAndWrapAtTheWindowEnd) {
     DrawWobbleBand(34, uint16_t(c.top), 256, uint16_t(c.lastLine));
     EXPECT_TRUE(WindowMatches(BandImage(34, c.top, 256, c.lastLine, c.phase, WaveOffsets()), c.what));
     for (const FirstColumn& first : c.firstWritten) EXPECT_EQ(FirstWritten(first.row), first.x) << "row " << first.row;
-    for (const Probe& probe : c.probes)
-      EXPECT_EQ(Window()[probe.windowOffset],
-                probe.logoOffset == kStaysUntouched ? kUntouched : LogoPixels()[probe.logoOffset])
-          << "offset " << probe.windowOffset;
+    for (const Probe& p : c.probes) {
+      const uint8_t shown = p.logoX == kUntouchedPixel ? kUntouched : LogoPixels()[p.logoY * 320 + p.logoX];
+      EXPECT_EQ(Window()[p.y * 320 + p.x], shown) << "x=" << p.x << " y=" << p.y;
+    }
   }
 }
 

@@ -19,7 +19,8 @@ std::vector<std::string> ChildEnvironment(const ChildOptions& options) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry; ++entry) {
     const std::string name = NameOf(*entry);
-    const bool replaced = std::any_of(options.set.begin(), options.set.end(), [&](const std::string& s) { return NameOf(s) == name; });
+    const bool replaced =
+        std::any_of(options.set.begin(), options.set.end(), [&](const std::string& s) { return NameOf(s) == name; });
     const bool dropped = std::find(options.unset.begin(), options.unset.end(), name) != options.unset.end();
     if (!replaced && !dropped) environment.push_back(*entry);
   }

@@ -11,8 +11,8 @@
 struct ChildOptions {
   std::vector<std::string> set = {};    // NAME=value, in place of the test's own value
   std::vector<std::string> unset = {};  // NAME, left out
-  std::string output = "/dev/null";  // standard output and standard error
-  int inheritedFd = -1;              // a descriptor the child keeps open
+  std::string output = "/dev/null";     // standard output and standard error
+  int inheritedFd = -1;                 // a descriptor the child keeps open
 };
 
 // Starts argv[0], found on the PATH when it holds no slash; -1 when it cannot start.

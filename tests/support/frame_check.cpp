@@ -19,23 +19,35 @@ IndexedFrame DumpFrame(const MachineDump& dump) {
   return frame;
 }
 
+// Where the actual frame of a mismatch named `what` is written.
+std::string ActualFrameFile(const std::string& what) {
+  std::string file = what + "-actual.png";
+  for (char& c : file)
+    if (c == ' ' || c == '/' || c == ',') c = '_';
+  return file;
+}
+
+// The window `actual` against `expected` over offsets from .. to - 1; on a
+// mismatch the picture it shows is written.
 ::testing::AssertionResult OffsetsMatchIn(const uint8_t* actual, const std::function<IndexedFrame()>& picture,
-                                          const std::vector<uint8_t>& expected, int from, int to, const std::string& what) {
+                                          const std::vector<uint8_t>& expected, int from, int to,
+                                          const std::string& what) {
   for (int offset = from; offset < to; ++offset) {
     if (actual[offset] == expected[offset]) continue;
-    std::string file = what + "-actual.png";
-    std::replace_if(file.begin(), file.end(), [](char c) { return c == ' ' || c == '/' || c == ','; }, '_');
+    const std::string file = ActualFrameFile(what);
     WriteIndexedPng(file, picture());
     return ::testing::AssertionFailure() << what << ": first difference at x=" << offset % kScreenWidth
                                          << " y=" << offset / kScreenWidth << ": index " << int(actual[offset])
-                                         << ", expected " << int(expected[offset]) << " (actual frame in " << file << ")";
+                                         << ", expected " << int(expected[offset]) << " (actual frame in " << file
+                                         << ")";
   }
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult MachineOffsetsMatch(const std::vector<uint8_t>& expected, int from, int to, const std::string& what) {
-  return OffsetsMatchIn(TheMachine().video.graphicsWindow, [] { return CaptureGraphicsFrame(TheMachine()); }, expected, from,
-                        to, what);
+::testing::AssertionResult MachineOffsetsMatch(const std::vector<uint8_t>& expected, int from, int to,
+                                               const std::string& what) {
+  const auto viewerPicture = [] { return CaptureGraphicsFrame(TheMachine()); };
+  return OffsetsMatchIn(TheMachine().video.graphicsWindow, viewerPicture, expected, from, to, what);
 }
 
 int RowsEnd(int lastRow) { return std::min((lastRow + 1) * kScreenWidth, kWindowBytes); }
@@ -52,11 +64,13 @@ int RowsEnd(int lastRow) { return std::min((lastRow + 1) * kScreenWidth, kWindow
 
 }  // namespace
 
-::testing::AssertionResult RowsMatch(const std::vector<uint8_t>& expected, int firstRow, int lastRow, const std::string& what) {
+::testing::AssertionResult RowsMatch(const std::vector<uint8_t>& expected, int firstRow, int lastRow,
+                                     const std::string& what) {
   return MachineOffsetsMatch(expected, firstRow * kScreenWidth, RowsEnd(lastRow), what);
 }
 
-::testing::AssertionResult OffsetsMatch(const std::vector<uint8_t>& expected, int from, int to, const std::string& what) {
+::testing::AssertionResult OffsetsMatch(const std::vector<uint8_t>& expected, int from, int to,
+                                        const std::string& what) {
   return MachineOffsetsMatch(expected, from, to, what);
 }
 
@@ -64,11 +78,11 @@ int RowsEnd(int lastRow) { return std::min((lastRow + 1) * kScreenWidth, kWindow
   return MachineOffsetsMatch(expected, 0, kWindowBytes, what);
 }
 
-::testing::AssertionResult RowsMatch(const MachineDump& dump, const std::vector<uint8_t>& expected, int firstRow, int lastRow,
-                                     const std::string& what) {
+::testing::AssertionResult RowsMatch(const MachineDump& dump, const std::vector<uint8_t>& expected, int firstRow,
+                                     int lastRow, const std::string& what) {
   if (dump.window.size() != size_t(kWindowBytes)) return ::testing::AssertionFailure() << what << ": no dump was read";
-  return OffsetsMatchIn(dump.window.data(), [&] { return DumpFrame(dump); }, expected, firstRow * kScreenWidth,
-                        RowsEnd(lastRow), what);
+  const auto dumpPicture = [&] { return DumpFrame(dump); };
+  return OffsetsMatchIn(dump.window.data(), dumpPicture, expected, firstRow * kScreenWidth, RowsEnd(lastRow), what);
 }
 
 ::testing::AssertionResult DacMatches(const Palette& expected, int first, int last, const std::string& what) {
@@ -77,7 +91,8 @@ int RowsEnd(int lastRow) { return std::min((lastRow + 1) * kScreenWidth, kWindow
 
 ::testing::AssertionResult DacMatches(const MachineDump& dump, const Palette& expected, int first, int last,
                                       const std::string& what) {
-  if (dump.dac.size() != sizeof expected.components) return ::testing::AssertionFailure() << what << ": no dump was read";
+  if (dump.dac.size() != sizeof expected.components)
+    return ::testing::AssertionFailure() << what << ": no dump was read";
   return DacMatchesIn(dump.dac.data(), expected, first, last, what);
 }
 

@@ -14,13 +14,15 @@
 
 // Rows firstRow..lastRow of the machine's window against `expected` (a
 // whole window image).
-::testing::AssertionResult RowsMatch(const std::vector<uint8_t>& expected, int firstRow, int lastRow, const std::string& what);
+::testing::AssertionResult RowsMatch(const std::vector<uint8_t>& expected, int firstRow, int lastRow,
+                                     const std::string& what);
 // The same over window offsets from .. to - 1, and over the whole window.
-::testing::AssertionResult OffsetsMatch(const std::vector<uint8_t>& expected, int from, int to, const std::string& what);
+::testing::AssertionResult OffsetsMatch(const std::vector<uint8_t>& expected, int from, int to,
+                                        const std::string& what);
 ::testing::AssertionResult WindowMatches(const std::vector<uint8_t>& expected, const std::string& what);
 // Rows of a dump's window.
-::testing::AssertionResult RowsMatch(const MachineDump& dump, const std::vector<uint8_t>& expected, int firstRow, int lastRow,
-                                     const std::string& what);
+::testing::AssertionResult RowsMatch(const MachineDump& dump, const std::vector<uint8_t>& expected, int firstRow,
+                                     int lastRow, const std::string& what);
 
 // Entries first..last of the machine's DAC, or of a dump's, against a table.
 ::testing::AssertionResult DacMatches(const Palette& expected, int first, int last, const std::string& what);

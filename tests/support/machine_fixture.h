@@ -66,7 +66,9 @@ class MachineFixture : public ::testing::Test {
   static const uint8_t* Dac() { return TheMachine().dac.components; }
   static const uint8_t* DacEntry(int i) { return Dac() + 3 * i; }
   static uint8_t TextChar(int column, int row) { return TheMachine().video.textMemory[TextCellOffset(column, row)]; }
-  static uint8_t TextAttr(int column, int row) { return TheMachine().video.textMemory[TextCellOffset(column, row) + 1]; }
+  static uint8_t TextAttr(int column, int row) {
+    return TheMachine().video.textMemory[TextCellOffset(column, row) + 1];
+  }
 
   Observer observer;
 };

@@ -33,7 +33,8 @@ IntroRun RunIntro(const std::vector<std::string>& arguments, const std::vector<s
   const fs::path trace = folder / "trace.jsonl", output = folder / "output.txt";
   std::vector<std::string> argv = {INTRO_BINARY, "--headless", "--trace", trace.string()};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  for (size_t i = 0; i < dumpPoints.size(); ++i) argv.insert(argv.end(), {"--dump", dumpPoints[i] + ":" + DumpFile(folder, i).string()});
+  for (size_t i = 0; i < dumpPoints.size(); ++i)
+    argv.insert(argv.end(), {"--dump", dumpPoints[i] + ":" + DumpFile(folder, i).string()});
   IntroRun run;
   run.exitCode = RunChild(argv, {.output = output.string()});
   run.output = ReadFile(output);

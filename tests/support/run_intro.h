@@ -11,9 +11,9 @@
 
 struct IntroRun {
   int exitCode = -1;
-  std::string output;              // standard output and standard error
-  std::vector<TraceEvent> trace;   // the trace file's events, read back
-  std::string traceText;           // the trace file as written
+  std::string output;             // standard output and standard error
+  std::vector<TraceEvent> trace;  // the trace file's events, read back
+  std::string traceText;          // the trace file as written
   // The dumps in the order their points were given, read back and as written.
   std::vector<MachineDump> dumps;
   std::vector<std::string> dumpBytes;

@@ -104,7 +104,9 @@ struct Step {
 };
 const Step kSteps[] = {
     {"up: only components below the reference rise",
-     [](const Range& range, Palette& working) { StepRangeUp(uint8_t(range.first), uint8_t(range.last), kReference, working); },
+     [](const Range& range, Palette& working) {
+       StepRangeUp(uint8_t(range.first), uint8_t(range.last), kReference, working);
+     },
      [](uint8_t w) { return w < 30 ? uint8_t(w + 1) : w; }},
     {"down: every component above zero falls",
      [](const Range& range, Palette& working) { StepRangeDown(uint8_t(range.first), uint8_t(range.last), working); },
@@ -126,7 +128,8 @@ TEST_F(PaletteFadeTest, StepsMoveTheComponentsInTheirRangeOneLevelWithoutAWait) 
         return InRange(range, i) ? step.stepped(w) : w;
       });
       EXPECT_TRUE(std::equal(working.components, working.components + 768, stepped.components));
-      Palette shown = MakePalette([&](int i, int c) { return InRange(range, i) ? stepped.components[3 * i + c] : kOutside; });
+      Palette shown =
+          MakePalette([&](int i, int c) { return InRange(range, i) ? stepped.components[3 * i + c] : kOutside; });
       EXPECT_TRUE(DacMatches(shown, 0, 255, "after the step"));
     }
 }

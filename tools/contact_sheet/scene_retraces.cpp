@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     if (start < 0 && event.kind == TraceKind::VideoMode && event.fields[0] == kGraphicsMode) start = event.retrace;
     if (taken < 0 && event.kind == TraceKind::KeyTaken) taken = event.retrace;
   }
-  if (start < 0 || taken < 0) return std::fprintf(stderr, "scene_retraces: %s shows no scene ended by a key\n", argv[1]), 1;
+  if (start < 0 || taken < 0)
+    return std::fprintf(stderr, "scene_retraces: %s shows no scene ended by a key\n", argv[1]), 1;
   std::printf("%ld %ld\n", start, taken);
   return 0;
 }

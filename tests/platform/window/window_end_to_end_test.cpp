@@ -134,8 +134,9 @@ class WindowedIntro : public testing::Test {
     fs::create_directories(work_);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    xvfb_ = StartChild({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                       {.output = (work_ / "xvfb.log").string(), .inheritedFd = fds[1]});
+    xvfb_ =
+        StartChild({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                   {.output = (work_ / "xvfb.log").string(), .inheritedFd = fds[1]});
     close(fds[1]);
     std::string number;
     pollfd wait{fds[0], POLLIN, 0};
