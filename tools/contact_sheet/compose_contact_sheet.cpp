@@ -7,10 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "assets.h"
 #include "platform/host/machine_dump.h"
 #include "platform/host/png_file.h"
-#include "tables.h"
+#include "tools/art/title_caption.h"
 
 namespace {
 
@@ -33,29 +32,6 @@ void PutFrame(RgbImage& sheet, int left, int top, const MachineDump& dump) {
       uint8_t* px = sheet.At(left + x, top + y);
       for (int c = 0; c < 3; ++c) px[c] = ExpandComponent(entry[c]);
     }
-}
-
-const uint8_t* CaptionGlyph(char c) {
-  if (c >= 'A' && c <= 'Z') c = char(c + 0x20);
-  if (c >= 'a' && c <= 'z') return LetterGlyphs + TitleGlyphBytes * (c - 'a');
-  static const char kSigns[] = "0123456789!@:,?";
-  const char* place = c ? std::strchr(kSigns, c) : nullptr;
-  return place ? SignGlyphs + TitleGlyphBytes * (place - kSigns) : nullptr;
-}
-
-// Glyph index 0 is left as the background; 1..7 through the title colours.
-void PutCaption(RgbImage& sheet, int left, int top, const std::string& caption) {
-  for (size_t k = 0; k < caption.size() && int(k + 1) * TitleGlyphWidth <= kFrameWidth; ++k) {
-    const uint8_t* glyph = CaptionGlyph(caption[k]);
-    if (!glyph) continue;
-    for (int r = 0; r < TitleGlyphHeight; ++r)
-      for (int col = 0; col < TitleGlyphWidth; ++col) {
-        uint8_t index = glyph[r * TitleGlyphWidth + col];
-        if (index == 0) continue;
-        uint8_t* px = sheet.At(left + int(k) * TitleGlyphWidth + col, top + r);
-        for (int c = 0; c < 3; ++c) px[c] = ExpandComponent(TitleColours[3 * index + c]);
-      }
-  }
 }
 
 }  // namespace
@@ -83,7 +59,7 @@ int main(int argc, char** argv) {
     PutFrame(sheet, left, top, dump);
     for (int y = top + kCellHeight; y < top + kCellHeight + kCaptionHeight; ++y)
       std::memset(sheet.At(left, y), 0, kFrameWidth * 3);
-    PutCaption(sheet, left + 4, top + kCellHeight + 3, cell.substr(0, equals));
+    PutTitleCaption(sheet, left + 4, top + kCellHeight + 3, cell.substr(0, equals), kFrameWidth);
   }
   if (!WriteRgbPng(argv[1], sheet)) return std::fprintf(stderr, "compose_contact_sheet: cannot write %s\n", argv[1]), 1;
   return 0;

@@ -82,6 +82,25 @@ TEST(LogoPicture, InkUsesOnlyArtworkEntriesAndStaysInsideItsBox) {
   EXPECT_GT(used.size(), 120u);
 }
 
+// A fade-in raises each component one step at a time, so an entry shows
+// min(component, step): a dark red that carries any green or blue shows
+// magenta or olive in the first steps. The script's reds below full red
+// carry none.
+TEST(LogoPicture, DarkRedsArePureRedSoAFadeInShowsThemRed) {
+  std::set<uint8_t> used;
+  for (int i = 0; i < LogoWidth * LogoHeight; ++i) used.insert(LogoPicture[PixelOffset + i]);
+  int reds = 0;
+  for (uint8_t index : used) {
+    const uint8_t* rgb = LogoPicture + PaletteOffset + 3 * index;
+    const bool red = rgb[0] > 0 && rgb[0] >= 3 * (rgb[1] + rgb[2]);
+    if (!red || rgb[0] >= 62) continue;
+    ++reds;
+    EXPECT_EQ(rgb[1] + rgb[2], 0) << "entry " << int(index) << " (" << int(rgb[0]) << "," << int(rgb[1]) << ","
+                                  << int(rgb[2]) << ")";
+  }
+  EXPECT_GT(reds, 20) << "the script's dark reds";
+}
+
 // ---- title font ----
 
 constexpr int GlyphBytes = 288;
