@@ -12,6 +12,7 @@
 #include "tests/basepatch/expected_output.h"
 #include "tests/dos/dosbox_runner.h"
 #include "tests/dos/host_intro_run.h"
+#include "tests/support/child_process.h"
 
 namespace fs = std::filesystem;
 
@@ -335,18 +336,18 @@ TEST(Patcher, DriveWithLessRoomThanBaseDatGivesTheNoRoomBlock) {
 
 // ---------------------------------------------------------------------------
 
-int Shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+// A tool run on a disk image, its output in a file beside the image.
+int RunTool(const std::vector<std::string>& argv) { return RunChild(argv); }
 
-std::string ShellOutput(const std::string& command) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  for (int c; (c = std::fgetc(pipe)) != EOF;) text += static_cast<char>(c);
-  pclose(pipe);
-  return text;
+std::string ToolOutput(const std::vector<std::string>& argv, const fs::path& file) {
+  ChildOptions options;
+  options.output = file.string();
+  RunChild(argv, options);
+  return ReadHostFile(file);
 }
 
 long FreeBytesOn(const fs::path& image) {
-  std::string listing = ShellOutput(MDIR " -i '" + image.string() + "' ::/");
+  std::string listing = ToolOutput({MDIR, "-i", image.string(), "::/"}, image.string() + ".listing");
   size_t free = listing.rfind(" bytes free");
   size_t start = listing.find_last_not_of("0123456789 ", free - 1);
   std::string digits;
@@ -363,17 +364,17 @@ fs::path FullFloppy(const fs::path& folder, const std::string& base) {
   fs::path image = folder / "full.img";
   fs::path file = folder / "BASE.DAT";
   WriteHostFile(file, base);
-  std::string i = " -i '" + image.string() + "'";
-  EXPECT_EQ(Shell(MKFS_FAT " -C '" + image.string() + "' 1440"), 0);
-  EXPECT_EQ(Shell(MMD + i + " ::/DATA"), 0);
-  EXPECT_EQ(Shell(MCOPY + i + " '" + file.string() + "' ::/DATA/BASE.DAT"), 0);
+  const std::string i = image.string();
+  EXPECT_EQ(RunTool({MKFS_FAT, "-C", i, "1440"}), 0);
+  EXPECT_EQ(RunTool({MMD, "-i", i, "::/DATA"}), 0);
+  EXPECT_EQ(RunTool({MCOPY, "-i", i, file.string(), "::/DATA/BASE.DAT"}), 0);
   fs::path empty = folder / "EMPTY";
   WriteHostFile(empty, "");
-  for (int n = 1; n <= 13; ++n) EXPECT_EQ(Shell(MCOPY + i + " '" + empty.string() + "' ::/DATA/E" + std::to_string(n)), 0);
+  for (int n = 1; n <= 13; ++n) EXPECT_EQ(RunTool({MCOPY, "-i", i, empty.string(), "::/DATA/E" + std::to_string(n)}), 0);
   long baseClusters = (static_cast<long>(base.size()) + 511) / 512;
   fs::path filler = folder / "FILLER";
   WriteHostFile(filler, std::string(FreeBytesOn(image) - baseClusters * 512, 'f'));
-  EXPECT_EQ(Shell(MCOPY + i + " '" + filler.string() + "' ::/FILLER"), 0);
+  EXPECT_EQ(RunTool({MCOPY, "-i", i, filler.string(), "::/FILLER"}), 0);
   EXPECT_EQ(FreeBytesOn(image), baseClusters * 512);
   return image;
 }
@@ -392,10 +393,10 @@ TEST(Patcher, DiskThatFillsDuringTheCopyIsError101AndNothingChanges) {
   job.command = "C:\\BASEPTCH.EXE";
   DosBoxRun run = RunDosBox(job);
   EXPECT_EQ(run.exitCode, 101);
-  std::string i = " -i '" + image.string() + "'";
-  EXPECT_NE(Shell(MDIR + i + " ::/DATA/BASE.BAK"), 0) << "the incomplete backup is removed";
+  const std::string i = image.string();
+  EXPECT_NE(RunTool({MDIR, "-i", i, "::/DATA/BASE.BAK"}), 0) << "the incomplete backup is removed";
   fs::path copy = folder / "BASE.DAT.after";
-  ASSERT_EQ(Shell(MCOPY + i + " ::/DATA/BASE.DAT '" + copy.string() + "'"), 0);
+  ASSERT_EQ(RunTool({MCOPY, "-i", i, "::/DATA/BASE.DAT", copy.string()}), 0);
   EXPECT_EQ(ReadHostFile(copy), base);
 }
 

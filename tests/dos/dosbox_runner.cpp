@@ -1,8 +1,11 @@
 #include "tests/dos/dosbox_runner.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "tests/support/child_process.h"
 
 namespace fs = std::filesystem;
 
@@ -61,10 +64,11 @@ DosBoxRun RunDosBox(const DosBoxJob& job) {
   WriteFile(drive / "RUN.BAT", BatchFile(job));
   WriteFile(run.folder / "dosbox.conf", Configuration(job, drive));
   // HOME is the run's folder: DOSBox writes its own settings file there.
-  std::string command = "cd '" + run.folder.string() + "' && HOME='" + run.folder.string() +
-                        "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout " + std::to_string(kTimeoutSeconds) +
-                        " " DOSBOX " -conf dosbox.conf -exit >dosbox.log 2>&1";
-  std::system(command.c_str());
+  ChildOptions options;
+  options.set = {"HOME=" + run.folder.string(), "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+  options.output = (run.folder / "dosbox.log").string();
+  pid_t dosbox = StartChild({DOSBOX, "-conf", (run.folder / "dosbox.conf").string(), "-exit"}, options);
+  if (dosbox >= 0 && !WaitForChild(dosbox, std::chrono::seconds(kTimeoutSeconds))) StopChild(dosbox);
   std::string answer = run.File("RC.TXT");
   if (!answer.empty()) run.exitCode = std::atoi(answer.c_str());
   return run;

@@ -9,7 +9,7 @@
 
 #include "platform/api/hsc_player.h"
 #include "platform/api/interrupts.h"
-#include "tests/platform/fm_recorder.h"
+#include "tests/support/fm_recorder.h"
 
 namespace {
 
@@ -40,27 +40,23 @@ std::array<uint8_t, 12> Patch(uint8_t carrierLevel, uint8_t modulatorLevel, uint
   return {0x21, 0x22, carrierLevel, modulatorLevel, 0xF1, 0xF2, 0x53, 0x54, c0, 0x01, 0x02, static_cast<uint8_t>(fineTune << 4)};
 }
 
-class HscPlayerTest : public ::testing::Test {
+class HscPlayerTest : public MachineFixture<FmRecorder> {
  protected:
-  void SetUp() override { Restart(); }
   // A fresh machine, recording and module, for each case of a table.
   void Restart() {
-    recorder = FmRecorder{};
     module = Module{};
-    SetMachineObserver(&recorder);
-    ResetMachine(MachineConfig{});
+    PowerOn();
   }
   void TearDown() override {
     HscPlayer(kHscStop, nullptr, 0, 0);
-    SetMachineObserver(nullptr);
+    MachineFixture::TearDown();
   }
   void Start(uint8_t chaining = 0) {
     HscPlayer(kHscStart, module.data(), 0, chaining);
-    startWrites = recorder.writes.size();
+    startWrites = observer.writes.size();
   }
 
   Module module;
-  FmRecorder recorder;
   size_t startWrites = 0;
 };
 
@@ -80,12 +76,12 @@ TEST_F(HscPlayerTest, StartResetsTheChipSetsItUpAndGivesEachChannelItsInstrument
                                      {0xC0 + c, b[8]}, {0xE0 + k, b[9]}, {0xE0 + m, b[10]}});
   }
   Writes actual;
-  for (const FmWriteEvent& w : recorder.writes) {
+  for (const FmWriteEvent& w : observer.writes) {
     EXPECT_FALSE(w.inHandler);
     actual.emplace_back(w.reg, w.value);
   }
   EXPECT_EQ(actual, expected);
-  EXPECT_EQ(recorder.vectorWrites, (std::vector<std::pair<uint32_t, bool>>{{kTimerTickVector, false}}));
+  EXPECT_EQ(observer.VectorWrites(), (std::vector<std::pair<uint32_t, bool>>{{kTimerTickVector, false}}));
   EXPECT_NE(GetInterruptVector(kTimerTickVector), &PowerOnTickHandler);
 }
 
@@ -116,7 +112,7 @@ TEST_F(HscPlayerTest, RowsAreReadFromTheFirstTickAtTheSpeedTheEffectsSet) {
     module.Event(0, 2, 0, 0x20);
     Start();
     RunTicks(10);
-    EXPECT_EQ(recorder.TicksWriting(0xB0, kKeyOn), c.keyOnTicks);
+    EXPECT_EQ(observer.TicksWriting(0xB0, kKeyOn), c.keyOnTicks);
     HscPlayer(kHscStop, nullptr, 0, 0);
   }
 }
@@ -160,7 +156,7 @@ TEST_F(HscPlayerTest, TheOrderListLeadsFromPatternToPattern) {
     Start();
     RunTicks(2 * c.rows);
     std::vector<int> played;
-    for (const FmWriteEvent& w : recorder.writes)
+    for (const FmWriteEvent& w : observer.writes)
       if (w.inHandler && w.reg == 0xB8 && (w.value & kKeyOn)) played.push_back(((w.value >> 2) & 7) - 1);
     EXPECT_EQ(played, c.patternsPlayed);
     HscPlayer(kHscStop, nullptr, 0, 0);
@@ -173,7 +169,7 @@ TEST_F(HscPlayerTest, APatternBreakOnTheLastRowStillGoesToRowZero) {
   module.Event(1, 0, 0, 0x26);
   Start();
   RunTicks(2 * 64 + 1);
-  EXPECT_EQ(recorder.TicksWriting(0xB0, kKeyOn), (std::vector<uint32_t>{129}));
+  EXPECT_EQ(observer.TicksWriting(0xB0, kKeyOn), (std::vector<uint32_t>{129}));
 }
 
 struct NoteCase {
@@ -209,8 +205,8 @@ TEST_F(HscPlayerTest, NotesSlidesAndKeyOffWriteFrequencyAndBlock) {
     for (size_t row = 0; row < c.events.size(); ++row) module.Event(0, row, 0, c.events[row].first, c.events[row].second);
     Start();
     RunTicks(2 * static_cast<uint32_t>(c.events.size()));
-    EXPECT_EQ(recorder.WritesInTick(2 * c.events.size() - 1), c.lastRowWrites);
-    EXPECT_TRUE(recorder.WritesInTick(2 * c.events.size()).empty());
+    EXPECT_EQ(observer.WritesInTick(2 * c.events.size() - 1), c.lastRowWrites);
+    EXPECT_TRUE(observer.WritesInTick(2 * c.events.size()).empty());
     HscPlayer(kHscStop, nullptr, 0, 0);
   }
 }
@@ -224,12 +220,12 @@ TEST_F(HscPlayerTest, InstrumentChangeWritesTheNewPatchAndKeysOffOnlyWhenItDiffe
   Start();
   RunTicks(7);
   const uint8_t* b = &module.bytes[3 * 12];
-  EXPECT_EQ(recorder.WritesInTick(3), (Writes{{0x25, b[0]}, {0x22, b[1]}, {0x45, b[2]}, {0x42, b[3]},
+  EXPECT_EQ(observer.WritesInTick(3), (Writes{{0x25, b[0]}, {0x22, b[1]}, {0x45, b[2]}, {0x42, b[3]},
                                               {0x65, b[4]}, {0x62, b[5]}, {0x85, b[6]}, {0x82, b[7]},
                                               {0xC2, b[8]}, {0xE5, b[9]}, {0xE2, b[10]}, {0xB2, 0x0E}}));
-  EXPECT_TRUE(recorder.WritesInTick(5).empty());
+  EXPECT_TRUE(observer.WritesInTick(5).empty());
   // The new instrument's fine tune applies to the next note.
-  EXPECT_EQ(recorder.WritesInTick(7), (Writes{{0xB2, 0x0E}, {0xA2, 0x87 + 2}, {0xB2, 0x2E}}));
+  EXPECT_EQ(observer.WritesInTick(7), (Writes{{0xB2, 0x0E}, {0xA2, 0x87 + 2}, {0xB2, 0x2E}}));
 }
 
 struct AttenuationCase {
@@ -254,7 +250,7 @@ TEST_F(HscPlayerTest, AttenuationEffectsKeepTheKeyScaleBits) {
     module.Event(0, 0, 0, 0x00, c.effect);
     Start();
     RunTicks(1);
-    EXPECT_EQ(recorder.WritesInTick(1), c.writes);
+    EXPECT_EQ(observer.WritesInTick(1), c.writes);
     HscPlayer(kHscStop, nullptr, 0, 0);
   }
 }
@@ -282,7 +278,7 @@ TEST_F(HscPlayerTest, TheFadeLowersTheSoundingOperatorsOneStepATick) {
     HscPlayer(kHscFade, nullptr, 0, 0);
     RunTicks(70);
     int carrier = -1, modulator = -1;
-    for (const FmWriteEvent& w : recorder.writes) {
+    for (const FmWriteEvent& w : observer.writes) {
       if (w.tick > 3 + c.level) break;
       if (w.reg == 0x4C) carrier = w.value;
       if (w.reg == 0x49) modulator = w.value;
@@ -292,8 +288,8 @@ TEST_F(HscPlayerTest, TheFadeLowersTheSoundingOperatorsOneStepATick) {
     // Rewritten on each of the 63 ticks of the fade, though no row writes it.
     std::vector<uint32_t> fadeTicks;
     for (uint32_t tick = 4; tick <= 66; ++tick) fadeTicks.push_back(tick);
-    EXPECT_EQ(recorder.TicksWriting(0x4C), fadeTicks);
-    EXPECT_EQ(recorder.TicksWriting(0x49).empty(), c.connection == 0);
+    EXPECT_EQ(observer.TicksWriting(0x4C), fadeTicks);
+    EXPECT_EQ(observer.TicksWriting(0x49).empty(), c.connection == 0);
     HscPlayer(kHscStop, nullptr, 0, 0);
   }
 }
@@ -303,14 +299,14 @@ TEST_F(HscPlayerTest, WithoutAStartedSongFadeAndStopDoNothing) {
   HscPlayer(kHscFade, nullptr, 0, 0);
   HscPlayer(kHscStop, nullptr, 0, 0);
   RunTicks(3);
-  EXPECT_TRUE(recorder.writes.empty());
-  EXPECT_TRUE(recorder.vectorWrites.empty());
+  EXPECT_TRUE(observer.writes.empty());
+  EXPECT_TRUE(observer.VectorWrites().empty());
   EXPECT_EQ(GetInterruptVector(kTimerTickVector), before);
   // A fade asked for before the start does not carry over into the song.
   module.Instrument(0, Patch(5, 5, 1));
   Start();
   RunTicks(3);
-  EXPECT_TRUE(recorder.TicksWriting(0x43).empty());
+  EXPECT_TRUE(observer.TicksWriting(0x43).empty());
 }
 
 uint32_t gPreviousHandlerCalls = 0;
@@ -321,30 +317,30 @@ TEST_F(HscPlayerTest, StopPutsThePreviousVectorBackAndZeroesTheVoiceRegisters) {
   module.Event(0, 0, 0, 0x30);
   Start();
   RunTicks(4);
-  size_t before = recorder.writes.size();
+  size_t before = observer.writes.size();
   HscPlayer(kHscStop, nullptr, 0, 0);
   EXPECT_EQ(GetInterruptVector(kTimerTickVector), &CountingHandler);
   // The notes are let go first (keyed off, fastest release), then every
   // register from 20h to DFh is zeroed once.
-  ASSERT_GE(recorder.writes.size(), before + 192);
-  size_t zeroing = recorder.writes.size() - 192;
+  ASSERT_GE(observer.writes.size(), before + 192);
+  size_t zeroing = observer.writes.size() - 192;
   for (size_t i = before; i < zeroing; ++i) {
-    const FmWriteEvent& w = recorder.writes[i];
+    const FmWriteEvent& w = observer.writes[i];
     EXPECT_TRUE((w.reg >= 0xB0 && w.reg <= 0xB8 && !(w.value & kKeyOn)) || (w.reg >= 0x80 && w.reg <= 0x95 && w.value == 0x0F))
         << std::hex << int(w.reg) << " = " << int(w.value);
   }
   std::vector<int> zeroed;
-  for (size_t i = zeroing; i < recorder.writes.size(); ++i) {
-    EXPECT_EQ(recorder.writes[i].value, 0x00);
-    zeroed.push_back(recorder.writes[i].reg);
+  for (size_t i = zeroing; i < observer.writes.size(); ++i) {
+    EXPECT_EQ(observer.writes[i].value, 0x00);
+    zeroed.push_back(observer.writes[i].reg);
   }
   std::sort(zeroed.begin(), zeroed.end());
   std::vector<int> expected;
   for (int reg = 0x20; reg <= 0xDF; ++reg) expected.push_back(reg);
   EXPECT_EQ(zeroed, expected);
-  size_t afterStop = recorder.writes.size();
+  size_t afterStop = observer.writes.size();
   RunTicks(4);
-  EXPECT_EQ(recorder.writes.size(), afterStop);
+  EXPECT_EQ(observer.writes.size(), afterStop);
 }
 
 TEST_F(HscPlayerTest, ChainingDecidesWhetherThePreviousHandlerRuns) {

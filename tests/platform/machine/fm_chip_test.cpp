@@ -9,24 +9,16 @@
 #include "music/music.h"
 #include "platform/api/interrupts.h"
 #include "platform/api/ports.h"
-#include "tests/platform/fm_recorder.h"
+#include "tests/support/fm_recorder.h"
 
 namespace {
 
 constexpr uint16_t kIndex = 0x388;
 constexpr uint16_t kData = 0x389;
 
-class FmChipTest : public ::testing::Test {
+class FmChipTest : public MachineFixture<FmRecorder> {
  protected:
-  void SetUp() override { Reset(true); }
-  void TearDown() override { SetMachineObserver(nullptr); }
-  void Reset(bool chip) {
-    recorder = FmRecorder{};
-    SetMachineObserver(&recorder);
-    MachineConfig config;
-    config.fmChip = chip;
-    ResetMachine(config);
-  }
+  void Reset(bool chip) { PowerOn(MachineConfig{.fmChip = chip}); }
   // A register write straight to the ports, with no guard and no settling reads.
   static void Write(uint8_t reg, uint8_t value) {
     PortOut(kIndex, reg);
@@ -35,8 +27,6 @@ class FmChipTest : public ::testing::Test {
   static uint8_t Status() { return PortIn(kIndex); }
   static uint64_t Now() { return TheMachine().clock.now; }
   static void SpendUntil(uint64_t t) { MachineSpend(t - Now()); }
-
-  FmRecorder recorder;
 };
 
 TEST_F(FmChipTest, DetectionAnswersLikeARealChip) {
@@ -58,11 +48,11 @@ TEST_F(FmChipTest, WithoutTheCardNothingAnswersAndTheStreamIsSilence) {
   EXPECT_EQ(PortIn(kIndex), 0xFF);
   EXPECT_EQ(PortIn(kData), 0xFF);
   Write(0x20, 0x01);
-  EXPECT_TRUE(recorder.writes.empty());
+  EXPECT_TRUE(observer.writes.empty());
   MachineSpend(1'000'000'000);
-  FmCatchUp(TheMachine().fm, Now(), &recorder);
-  EXPECT_EQ(recorder.samples.size(), 2u * (Now() * kFmSampleRate / 1'000'000'000));
-  EXPECT_TRUE(std::all_of(recorder.samples.begin(), recorder.samples.end(), [](int16_t s) { return s == 0; }));
+  FmCatchUp(TheMachine().fm, Now(), &observer);
+  EXPECT_EQ(observer.samples.size(), 2u * (Now() * kFmSampleRate / 1'000'000'000));
+  EXPECT_TRUE(std::all_of(observer.samples.begin(), observer.samples.end(), [](int16_t s) { return s == 0; }));
 }
 
 struct TimerCase {
@@ -115,14 +105,14 @@ TEST_F(FmChipTest, ResetBitClearsTheFlagsOnlyAndARunningTimerSetsThemAgain) {
 
 TEST_F(FmChipTest, TracesEachRegisterWriteOnItsDataWrite) {
   PortOut(kIndex, 0xA3);
-  EXPECT_TRUE(recorder.writes.empty());
+  EXPECT_TRUE(observer.writes.empty());
   PortOut(kData, 0x5C);
   PortOut(kData, 0x5D);  // the index stays selected
-  ASSERT_EQ(recorder.writes.size(), 2u);
-  EXPECT_EQ(recorder.writes[0].reg, 0xA3);
-  EXPECT_EQ(recorder.writes[0].value, 0x5C);
-  EXPECT_EQ(recorder.writes[1].reg, 0xA3);
-  EXPECT_EQ(recorder.writes[1].value, 0x5D);
+  ASSERT_EQ(observer.writes.size(), 2u);
+  EXPECT_EQ(observer.writes[0].reg, 0xA3);
+  EXPECT_EQ(observer.writes[0].value, 0x5C);
+  EXPECT_EQ(observer.writes[1].reg, 0xA3);
+  EXPECT_EQ(observer.writes[1].value, 0x5D);
 }
 
 // A key-on written at a time between two retraces is heard from that very
@@ -140,8 +130,8 @@ TEST_F(FmChipTest, AWriteTakesEffectAtTheSampleOfItsTime) {
   uint64_t keyOn = Now();
   PortOut(kData, 0x32);
   MachineSpend(50'000'000);
-  FmCatchUp(TheMachine().fm, Now(), &recorder);
-  const std::vector<int16_t>& s = recorder.samples;
+  FmCatchUp(TheMachine().fm, Now(), &observer);
+  const std::vector<int16_t>& s = observer.samples;
   ASSERT_EQ(s.size(), 2u * (Now() * kFmSampleRate / 1'000'000'000));
   size_t keyOnFrame = keyOn * kFmSampleRate / 1'000'000'000;
   size_t firstSound = 0;
@@ -167,7 +157,7 @@ TEST_F(FmChipTest, AGuardedPairKeepsTheTickBetweenItsWritesOut) {
   SetInterruptVector(kTimerTickVector, &WriteRegister40);
   auto valueWrittenTo = [this](uint8_t reg) {
     int value = -1;
-    for (const FmWriteEvent& w : recorder.writes)
+    for (const FmWriteEvent& w : observer.writes)
       if (!w.inHandler && w.reg == reg) value = w.value;
     return value;
   };
@@ -180,7 +170,7 @@ TEST_F(FmChipTest, AGuardedPairKeepsTheTickBetweenItsWritesOut) {
   SpendUntil(TimerTickTime(2) - 500);
   WriteFmRegister(0xA0, 0x55);
   EXPECT_EQ(valueWrittenTo(0xA0), 0x55);
-  EXPECT_EQ(recorder.TicksWriting(0x40), (std::vector<uint32_t>{1, 2}));
+  EXPECT_EQ(observer.TicksWriting(0x40), (std::vector<uint32_t>{1, 2}));
 }
 
 }  // namespace

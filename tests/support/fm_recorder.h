@@ -1,5 +1,5 @@
-// A machine observer for the FM tests: records the FM writes and vector
-// writes with the timer tick they fell in, and the sound stream.
+// The observer of the FM tests: besides the trace, records each FM write with
+// the timer tick it fell in, and the sound stream.
 #pragma once
 #include <stdint.h>
 
@@ -11,6 +11,7 @@
 
 #include "platform/machine/clock.h"
 #include "platform/machine/machine.h"
+#include "tests/support/machine_fixture.h"
 
 struct FmWriteEvent {
   uint32_t tick;     // the machine's count of due ticks at the write
@@ -20,16 +21,14 @@ struct FmWriteEvent {
   uint64_t timeNs;
 };
 
-class FmRecorder : public MachineObserver {
+class FmRecorder : public ScriptedObserver {
  public:
-  void RetraceBegins(uint32_t) override {}
   void Trace(const TraceEvent& event) override {
+    ScriptedObserver::Trace(event);
     const Machine& m = TheMachine();
     if (event.kind == TraceKind::FmWrite)
       writes.push_back({m.clock.ticksDue, m.inTickHandler, static_cast<uint8_t>(event.fields[0]),
                         static_cast<uint8_t>(event.fields[1]), m.clock.now});
-    else if (event.kind == TraceKind::Vector)
-      vectorWrites.emplace_back(event.fields[0], event.fields[1] != 0);
   }
   void FmSamples(const int16_t* frames, size_t count) override { samples.insert(samples.end(), frames, frames + 2 * count); }
   bool WantsFmSamples() const override { return true; }
@@ -49,8 +48,15 @@ class FmRecorder : public MachineObserver {
     return result;
   }
 
+  // The interrupt vectors written: number, and whether it was put back.
+  std::vector<std::pair<uint32_t, bool>> VectorWrites() const {
+    std::vector<std::pair<uint32_t, bool>> result;
+    for (const TraceEvent& event : events)
+      if (event.kind == TraceKind::Vector) result.emplace_back(event.fields[0], event.fields[1] != 0);
+    return result;
+  }
+
   std::vector<FmWriteEvent> writes;
-  std::vector<std::pair<uint32_t, bool>> vectorWrites;  // number, restored
   std::vector<int16_t> samples;  // interleaved stereo
 };
 

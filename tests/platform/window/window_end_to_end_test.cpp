@@ -6,13 +6,9 @@
 // After GoogleTest: Xlib's macros (None, Bool) would break its headers.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
 #include <png.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,7 +21,8 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/child_process.h"
+#include "tests/support/run_intro.h"
 
 namespace {
 
@@ -48,50 +45,6 @@ struct Picture {
   std::vector<uint8_t> rgb = {};
   const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
 };
-
-// A child process with the environment changed by `set` (NAME=value) and
-// `unset` (NAME), its output to the given file.
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& set, const std::vector<std::string>& unset,
-            const std::string& output, int keepOpenFd = -1) {
-  std::vector<std::string> environment;
-  for (char** e = environ; *e; ++e) {
-    std::string entry = *e, name = entry.substr(0, entry.find('='));
-    bool dropped = false;
-    for (const std::string& s : set) dropped |= s.substr(0, s.find('=')) == name;
-    for (const std::string& u : unset) dropped |= u == name;
-    if (!dropped) environment.push_back(entry);
-  }
-  environment.insert(environment.end(), set.begin(), set.end());
-  std::vector<char*> args, envp;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-  args.push_back(nullptr), envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  if (keepOpenFd >= 0) posix_spawn_file_actions_adddup2(&actions, keepOpenFd, keepOpenFd);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-// The exit code, or nothing when the process has not exited in time.
-std::optional<int> WaitForExit(pid_t pid, std::chrono::milliseconds limit) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  do {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::this_thread::sleep_for(5ms);
-  } while (std::chrono::steady_clock::now() < end);
-  return std::nullopt;
-}
-
-void Stop(pid_t pid) {
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-}
 
 std::string ReadText(const fs::path& file) {
   std::ifstream in(file);
@@ -181,8 +134,9 @@ class WindowedIntro : public testing::Test {
     fs::create_directories(work_);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {}, {},
-                  (work_ / "xvfb.log").string(), fds[1]);
+    xvfb_ =
+        StartChild({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                   {.output = (work_ / "xvfb.log").string(), .inheritedFd = fds[1]});
     close(fds[1]);
     std::string number;
     pollfd wait{fds[0], POLLIN, 0};
@@ -197,7 +151,7 @@ class WindowedIntro : public testing::Test {
 
   void TearDown() override {
     if (x_) XCloseDisplay(x_);
-    if (xvfb_ > 0) Stop(xvfb_);
+    if (xvfb_ > 0) StopChild(xvfb_);
     fs::remove_all(work_);
   }
 
@@ -208,17 +162,15 @@ class WindowedIntro : public testing::Test {
     CursorCell cursor;
   };
   std::vector<Expected> HeadlessPictures() {
-    fs::path state = work_ / "text_state.bin";
-    std::vector<std::string> argv = {INTRO_PATH, "--headless", "--dump", std::to_string(kMoments[0].firstRetrace) + ":" + state.string(),
-                                     "--key", std::to_string(kMoments[1].firstRetrace + kFramesCompared)};
+    std::vector<std::string> arguments = {"--key", std::to_string(kMoments[1].firstRetrace + kFramesCompared)};
     for (const Moment& moment : kMoments)
       for (int i = 0; i < kFramesCompared; ++i)
-        argv.insert(argv.end(), {"--dump", std::to_string(moment.firstRetrace + i) + ":" + Frame(moment, i)});
-    pid_t headless = Spawn(argv, {}, {}, (work_ / "headless.log").string());
-    EXPECT_EQ(WaitForExit(headless, 30s), 0) << ReadText(work_ / "headless.log");
-    std::string text = ReadText(state);
+        arguments.insert(arguments.end(), {"--dump", std::to_string(moment.firstRetrace + i) + ":" + Frame(moment, i)});
+    IntroRun headless = RunIntro(arguments, {std::to_string(kMoments[0].firstRetrace)});
+    EXPECT_EQ(headless.exitCode, 0) << headless.output;
+    const MachineDump& text = headless.dumps[0];
     std::vector<Expected> expected(std::size(kMoments));
-    if (text.size() > 2) expected[0].cursor = {text[text.size() - 2] - 1, text[text.size() - 1] - 1};
+    if (!text.text.empty()) expected[0].cursor = {text.cursorColumn - 1, text.cursorRow - 1};
     for (size_t m = 0; m < std::size(kMoments); ++m)
       for (int i = 0; i < kFramesCompared; ++i) expected[m].pictures.push_back(ReadPng(Frame(kMoments[m], i)).value_or(Picture{}));
     return expected;
@@ -237,6 +189,12 @@ class WindowedIntro : public testing::Test {
     if (fs::exists(presented) && window_) shot = Screenshot(x_, window_);
     kill(intro, SIGCONT);
     return shot;
+  }
+
+  // `intro` in a window on the virtual display, its output in window.log.
+  ChildOptions WindowOptions() const {
+    return {.set = {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + DesktopBusLeak()},
+            .output = (work_ / "window.log").string()};
   }
 
   // Under the leak checker: SDL's desktop-bus library keeps a buffer to the end.
@@ -262,11 +220,10 @@ TEST_F(WindowedIntro, ShowsTheHeadlessPicturesTakesAKeyAndEndsWithTheProgram) {
   ASSERT_EQ(expected[0].pictures.front().width, 720);
   ASSERT_EQ(expected[1].pictures.front().width, 320);
 
-  std::vector<std::string> argv = {INTRO_PATH};
+  std::vector<std::string> argv = {INTRO_BINARY};
   for (const Moment& moment : kMoments)
     argv.insert(argv.end(), {"--dump", std::to_string(moment.firstRetrace) + ":" + (work_ / (std::string("window_") + moment.name + ".bin")).string()});
-  pid_t intro = Spawn(argv, {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + DesktopBusLeak()}, {},
-                      (work_ / "window.log").string());
+  pid_t intro = StartChild(argv, WindowOptions());
   ASSERT_GT(intro, 0);
   // All shots first: the window runs on while the pictures are compared.
   std::vector<std::optional<Picture>> shots;
@@ -283,21 +240,19 @@ TEST_F(WindowedIntro, ShowsTheHeadlessPicturesTakesAKeyAndEndsWithTheProgram) {
     EXPECT_EQ(fewest, 0) << "no retrace's picture of the headless run is the window's";
   }
 
-  pid_t key = Spawn({"xdotool", "mousemove", "--window", std::to_string(window_), "10", "10", "key", "space"},
-                    {"DISPLAY=" + display_}, {}, (work_ / "xdotool.log").string());
-  ASSERT_EQ(WaitForExit(key, 10s), 0) << ReadText(work_ / "xdotool.log");
+  pid_t key = StartChild({"xdotool", "mousemove", "--window", std::to_string(window_), "10", "10", "key", "space"},
+                         {.set = {"DISPLAY=" + display_}, .output = (work_ / "xdotool.log").string()});
+  ASSERT_EQ(WaitForChild(key, 10s), 0) << ReadText(work_ / "xdotool.log");
   // The key ends the scene: the flash, the collapse, the music's last
   // retraces and the text fade-in take some 8 s after it.
-  std::optional<int> exitCode = WaitForExit(intro, 20s);
-  if (!exitCode) Stop(intro);
+  std::optional<int> exitCode = WaitForChild(intro, 20s);
+  if (!exitCode) StopChild(intro);
   EXPECT_EQ(exitCode, 0) << ReadText(work_ / "window.log");
 }
 
 TEST_F(WindowedIntro, ClosingTheWindowEndsTheProgramAtOnce) {
   fs::path running = work_ / "running.bin";
-  pid_t intro = Spawn({INTRO_PATH, "--dump", "5:" + running.string()},
-                      {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + DesktopBusLeak()}, {},
-                      (work_ / "window.log").string());
+  pid_t intro = StartChild({INTRO_BINARY, "--dump", "5:" + running.string()}, WindowOptions());
   ASSERT_GT(intro, 0);
   auto limit = std::chrono::steady_clock::now() + 20s;
   while (!fs::exists(running) && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(1ms);
@@ -313,16 +268,17 @@ TEST_F(WindowedIntro, ClosingTheWindowEndsTheProgramAtOnce) {
   close.xclient.data.l[1] = CurrentTime;
   XSendEvent(x_, window, False, NoEventMask, &close);
   XSync(x_, False);
-  std::optional<int> exitCode = WaitForExit(intro, 5s);  // the scene alone would wait for a key for ever
-  if (!exitCode) Stop(intro);
+  std::optional<int> exitCode = WaitForChild(intro, 5s);  // the scene alone would wait for a key for ever
+  if (!exitCode) StopChild(intro);
   EXPECT_EQ(exitCode, 0) << ReadText(work_ / "window.log");
 }
 
 TEST(WindowFrontEnd, WithoutADisplaySaysSoInOneLineNamingTheHeadlessFrontEnd) {
   fs::path log = fs::temp_directory_path() / ("no_display_" + std::to_string(getpid()) + ".log");
-  pid_t intro = Spawn({INTRO_PATH, "--max-retraces", "1"}, {}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, log.string());
-  std::optional<int> exitCode = WaitForExit(intro, 20s);
-  if (!exitCode) Stop(intro);
+  pid_t intro = StartChild({INTRO_BINARY, "--max-retraces", "1"},
+                           {.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, .output = log.string()});
+  std::optional<int> exitCode = WaitForChild(intro, 20s);
+  if (!exitCode) StopChild(intro);
   std::string said = ReadText(log);
   fs::remove(log);
   EXPECT_EQ(exitCode, 2);

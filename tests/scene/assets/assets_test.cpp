@@ -158,8 +158,9 @@ const uint8_t* glyphOf(char c) {
   return nullptr;
 }
 
-TEST(ScrollStrip, LineIs40CharactersTheFontHas) {
-  ASSERT_EQ(ScrollLine.size(), 40u);
+TEST(ScrollStrip, LineFillsTheStripWithCharactersTheFontHas) {
+  // Byte 0, then each row: a glyph row for every character and the zero column.
+  ASSERT_EQ(1 + TitleGlyphHeight * (ScrollLine.size() * TitleGlyphWidth + 1), sizeof ScrollStripData);
   for (char c : ScrollLine) EXPECT_NE(glyphOf(c), nullptr) << "'" << c << "'";
 }
 
