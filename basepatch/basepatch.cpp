@@ -46,7 +46,6 @@ constexpr uint16_t kRecordBytes = 296;
 constexpr uint16_t kFirstStuffByte = 290;
 constexpr uint16_t kSecondStuffByte = 291;
 constexpr uint8_t kLastBase = 8;
-constexpr uint8_t kDiskWriteError = 101;
 
 // Where each operation that can fail reports from.
 constexpr uint16_t kCode = 0x0000;

@@ -11,7 +11,6 @@ const uint8_t NoVgaMessage[] = "\x41" "Sorry... you can't load this intro becaus
 namespace {
 
 constexpr uint8_t kTextPaletteEntries = 64;
-constexpr uint8_t kFullLevel = 63;
 constexpr uint16_t kFadeStepMs = 20;
 constexpr uint8_t kRetracesPerColour = 3;
 constexpr uint8_t kBlank = ' ';

@@ -1,6 +1,7 @@
 #include "music/music.h"
 
 #include "music/embedded_song.h"
+#include "platform/api/fm_registers.h"
 #include "platform/api/hsc_player.h"
 #include "platform/api/interrupts.h"
 #include "platform/api/ports.h"
@@ -12,8 +13,10 @@ Song TheSong;
 namespace {
 
 constexpr uint16_t kSongBufferSize = 6000;
-constexpr uint8_t kStatusFlagBits = 0xE0;   // interrupt, timer 1, timer 2 flags
-constexpr uint8_t kTimer1Expired = 0xC0;
+constexpr uint8_t kStatusFlagBits = kFmStatusIrq | kFmStatusTimer1 | kFmStatusTimer2;
+constexpr uint8_t kTimer1Expired = kFmStatusIrq | kFmStatusTimer1;
+constexpr uint8_t kTimersStopped = kFmMaskTimer1 | kFmMaskTimer2;
+constexpr uint8_t kTimer1Started = kFmMaskTimer2 | kFmStartTimer1;
 constexpr CodeLocation kSongBufferRequest = {0x0000, 0x01A4};
 
 void ReadStatusTimes(uint8_t count) {
@@ -34,16 +37,16 @@ void WriteFmRegister(uint8_t reg, uint8_t value) {
 }
 
 bool DetectFmChip() {
-  WriteFmRegister(0x04, 0x60);
-  WriteFmRegister(0x04, 0x80);
+  WriteFmRegister(kFmTimerControl, kTimersStopped);
+  WriteFmRegister(kFmTimerControl, kFmResetFlags);
   Delay(10);
   uint8_t before = PortIn(kFmIndexPort);
-  WriteFmRegister(0x02, 0xFF);
-  WriteFmRegister(0x04, 0x21);
+  WriteFmRegister(kFmTimer1Count, 0xFF);
+  WriteFmRegister(kFmTimerControl, kTimer1Started);
   Delay(10);
   uint8_t after = PortIn(kFmIndexPort);
-  WriteFmRegister(0x04, 0x60);
-  WriteFmRegister(0x04, 0x80);
+  WriteFmRegister(kFmTimerControl, kTimersStopped);
+  WriteFmRegister(kFmTimerControl, kFmResetFlags);
   return (before & kStatusFlagBits) == 0x00 && (after & kStatusFlagBits) == kTimer1Expired;
 }
 

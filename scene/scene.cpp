@@ -24,10 +24,7 @@ bool PulseFalling;
 
 namespace {
 
-constexpr uint16_t kLogoPalette = 10;   // the 768-byte palette's place in LogoPicture
-constexpr uint16_t kLogoPixels = 778;   // the 64000 pixels' place in LogoPicture
 constexpr uint16_t kScreenPixels = 64000;
-constexpr uint8_t kFullLevel = 63;
 constexpr uint8_t kPulseFirst = 1, kPulseLast = 8;
 constexpr uint8_t kPulseHalfFrames = 64;
 constexpr uint16_t kBandWrapPhase = 320;
@@ -45,7 +42,7 @@ void CopyEntries(Palette& to, const uint8_t* from, uint8_t first, uint8_t last) 
 }
 
 void LoadWorkPalette() {
-  CopyEntries(WorkPalette, LogoPicture + kLogoPalette, 0, 255);
+  CopyEntries(WorkPalette, LogoPicture + LogoPaletteOffset, 0, 255);
   CopyEntries(WorkPalette, TitleColours, 0, TitleColourEntries - 1);
 }
 
@@ -87,7 +84,7 @@ void PrepareScene() {
   LoadWorkPalette();
   PulsePalette = WorkPalette;
   BlackenDac();
-  VgaWindowCopyIn(0, LogoPicture + kLogoPixels, kScreenPixels);
+  VgaWindowCopyIn(0, LogoPicture + LogoPixelsOffset, kScreenPixels);
   FadeRangeIn(0, 255, WorkPalette);
   FadeRangeOut(0, 255, WorkPalette);
   DrawTitleText(80, 10, kTitleText);

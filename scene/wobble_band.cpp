@@ -3,13 +3,7 @@
 #include "assets.h"
 #include "platform/api/video_memory.h"
 #include "tables.h"
-
-namespace {
-
-constexpr uint16_t kLogoPixels = 778;  // the pixel array's place in LogoPicture
-constexpr uint16_t kScreenWidth = 320;
-
-}  // namespace
+#include "vga/vga.h"
 
 uint16_t BandPhase;
 
@@ -17,7 +11,7 @@ void DrawWobbleBand(uint16_t left, uint16_t top, uint16_t width, uint16_t lastLi
   for (uint16_t r = 0; r <= lastLine; ++r) {
     uint16_t source = static_cast<uint16_t>((top + r) * kScreenWidth + left);
     uint16_t destination = static_cast<uint16_t>(source + WobbleTable[r] + BandPhase);
-    VgaWindowCopyIn(destination, LogoPicture + kLogoPixels + source, width);
+    VgaWindowCopyIn(destination, LogoPicture + LogoPixelsOffset + source, width);
   }
 }
 

@@ -14,7 +14,6 @@ constexpr uint8_t kNoStatusPort = 0xFF;
 
 constexpr uint8_t kFirstScanCodeKey = 0x7F;
 
-constexpr uint16_t kScreenWidth = 320;
 
 // Without a retrace signal the wait is paced at 60 frames a second by the
 // millisecond delay: 17, 17 and 16 ms make 50 ms for three frames.

@@ -4,6 +4,9 @@
 #pragma once
 #include <stdint.h>
 
+constexpr uint16_t kScreenWidth = 320;  // pixels a row in mode 13h, and bytes
+constexpr uint8_t kFullLevel = 63;      // the largest DAC component
+
 // Video mode 13h, 320 x 200 with 256 colours: frame buffer cleared to index 0.
 void SetGraphicsMode();
 // Video mode 03h, 80 x 25 colour text.

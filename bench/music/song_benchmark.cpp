@@ -2,16 +2,16 @@
 // the player on the tick and the FM card rendering every sample, against
 // real time; and, side by side, Debian's adplay rendering the same module
 // with the same Nuked core to a file. Run by hand, not by ctest:
-//   build/tests/song_benchmark
+//   build/bench/song_benchmark
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "music/embedded_song.h"
 #include "platform/api/hsc_player.h"
 #include "platform/machine/machine.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -51,10 +51,11 @@ BENCHMARK(SongThroughTheMachine)->Unit(benchmark::kMillisecond)->UseRealTime()->
 // goes back to the start) and writes it to a file at the card's rate.
 void AdplayNukedToFile(benchmark::State& state) {
   std::string out = std::string(OUTPUT_DIR) + "/adplay_song.wav";
-  std::string command = "adplay -e nuked -O disk -d " + out + " -f 49716 --16bit --stereo -o -q " SONG_MODULE " >/dev/null 2>&1";
+  const std::vector<std::string> command = {"adplay", "-e",    "nuked",   "-O",       "disk", "-d", out,
+                                            "-f",     "49716", "--16bit", "--stereo", "-o",   "-q", SONG_MODULE};
   double seconds = 0;
   for (auto _ : state) {
-    if (std::system(command.c_str()) != 0) {
+    if (RunChild(command) != 0) {
       state.SkipWithError("adplay failed (Debian package adplay)");
       return;
     }

@@ -2,6 +2,10 @@
 #pragma once
 #include <stdint.h>
 
+// Run-time error 101, disk write error: a write that could not put all its
+// bytes (the disk is full).
+constexpr uint8_t kDiskWriteError = 101;
+
 // A place in the program, shown as SSSS:OOOO in run-time error reports. Each
 // call site that can fail passes its own fixed value.
 struct CodeLocation {

@@ -4,23 +4,21 @@
 #include "platform/machine/machine.h"
 
 InterruptHandler GetInterruptVector(uint8_t number) {
-  MachineEnterCall();
-  return TheMachine().vectors[number];
+  EnterCall();
+  return MachineVector(number);
 }
 
 void SetInterruptVector(uint8_t number, InterruptHandler handler) {
-  MachineEnterCall();
-  MachineNoteWrite();
-  TheMachine().vectors[number] = handler;
-  MachineTrace("vector", "\"number\":%u,\"action\":\"%s\"", number, handler == &PowerOnTickHandler ? "restored" : "set");
+  EnterCall();
+  MachineSetVector(number, handler);
 }
 
 void DisableInterrupts() {
-  MachineEnterCall();
-  TheMachine().interruptsEnabled = false;
+  EnterCall();
+  MachineSetInterruptFlag(false);
 }
 
 void EnableInterrupts() {
-  MachineEnterCall();
-  TheMachine().interruptsEnabled = true;
+  EnterCall();
+  MachineSetInterruptFlag(true);
 }

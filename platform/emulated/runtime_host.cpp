@@ -3,19 +3,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/runtime/host.h"
-#include "platform/machine/machine.h"
 #include "platform/api/runtime.h"
-#include "platform/api/text_output.h"
 #include "platform/emulated/text_output_emulated.h"
+#include "platform/machine/machine.h"
+#include "platform/runtime/host.h"
 
 uint8_t* GetMem(uint16_t size, CodeLocation where) {
-  MachineEnterCall();
-  Machine& m = TheMachine();
-  if (size > m.config.heapBytes - m.heapUsed) RunError(203, where);
-  m.heapUsed += size;
-  m.heapBlocks.push_back(std::make_unique<uint8_t[]>(size));
-  return m.heapBlocks.back().get();
+  EnterCall();
+  uint8_t* block = MachineAllocate(size);
+  if (!block) RunError(203, where);
+  return block;
 }
 
 void HostWriteConsoleLine(const char* text) {
@@ -25,8 +22,7 @@ void HostWriteConsoleLine(const char* text) {
 }
 
 void HostTerminate(uint8_t code) {
-  MachineTrace("exit", "\"code\":%u", code);
-  if (MachineObserver* observer = TheMachine().observer) observer->ProgramEnds(code);
+  MachineProgramEnds(code);
   std::fflush(nullptr);
   std::exit(code);
 }

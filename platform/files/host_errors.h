@@ -14,7 +14,3 @@ uint16_t DosErrorFor(int hostError, Transfer transfer);
 // bytes, and the program sees the short count. A full quota and a file that
 // reached the host's size limit have run out of room in the same way.
 bool IsOutOfRoom(int hostError);
-
-// The runtime's disk write error, which it reports for a short write: what a
-// host call that found no room gives where no count can tell it.
-constexpr uint16_t kDiskWriteError = 101;

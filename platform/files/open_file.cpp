@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/api/runtime.h"
 #include "platform/files/host_errors.h"
 
 namespace {

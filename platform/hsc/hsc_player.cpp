@@ -32,6 +32,7 @@
 
 #include <stdint.h>
 
+#include "platform/api/fm_registers.h"
 #include "platform/api/interrupts.h"
 #include "platform/api/ports.h"
 
@@ -114,25 +115,25 @@ uint8_t Faded(uint8_t attenuation) {
 void WriteCarrierAttenuation(uint8_t c) {
   Channel& channel = gChannels[c];
   uint8_t ksl = Instrument(channel.instrument)[2] & 0xC0;
-  WriteRegister(0x40 + kModulatorOffset[c] + kCarrierOffset, ksl | Faded(channel.carrierAttenuation));
+  WriteRegister(kFmOperatorLevel + kModulatorOffset[c] + kCarrierOffset, ksl | Faded(channel.carrierAttenuation));
 }
 
 void WriteModulatorAttenuation(uint8_t c) {
   Channel& channel = gChannels[c];
   uint8_t ksl = Instrument(channel.instrument)[3] & 0xC0;
   uint8_t attenuation = ModulatorSounds(channel) ? Faded(channel.modulatorAttenuation) : channel.modulatorAttenuation;
-  WriteRegister(0x40 + kModulatorOffset[c], ksl | attenuation);
+  WriteRegister(kFmOperatorLevel + kModulatorOffset[c], ksl | attenuation);
 }
 
 void WriteFrequencyLow(uint8_t c) {
   Channel& channel = gChannels[c];
   uint8_t fineTune = Instrument(channel.instrument)[11] >> 4;
-  WriteRegister(0xA0 + c, static_cast<uint8_t>(channel.frequencyLow + fineTune));
+  WriteRegister(kFmChannelFrequency + c, static_cast<uint8_t>(channel.frequencyLow + fineTune));
 }
 
 void KeyOff(uint8_t c) {
   gChannels[c].keyBlock &= ~kKeyOn;
-  WriteRegister(0xB0 + c, gChannels[c].keyBlock);
+  WriteRegister(kFmChannelKeyBlock + c, gChannels[c].keyBlock);
 }
 
 void SetInstrument(uint8_t c, uint8_t number) {
@@ -143,17 +144,17 @@ void SetInstrument(uint8_t c, uint8_t number) {
   channel.modulatorAttenuation = instrument[3] & 0x3F;
   uint8_t modulator = kModulatorOffset[c];
   uint8_t carrier = modulator + kCarrierOffset;
-  WriteRegister(0x20 + carrier, instrument[0]);
-  WriteRegister(0x20 + modulator, instrument[1]);
+  WriteRegister(kFmOperatorCharacter + carrier, instrument[0]);
+  WriteRegister(kFmOperatorCharacter + modulator, instrument[1]);
   WriteCarrierAttenuation(c);
   WriteModulatorAttenuation(c);
-  WriteRegister(0x60 + carrier, instrument[4]);
-  WriteRegister(0x60 + modulator, instrument[5]);
-  WriteRegister(0x80 + carrier, instrument[6]);
-  WriteRegister(0x80 + modulator, instrument[7]);
-  WriteRegister(0xC0 + c, instrument[8]);
-  WriteRegister(0xE0 + carrier, instrument[9]);
-  WriteRegister(0xE0 + modulator, instrument[10]);
+  WriteRegister(kFmOperatorAttackDecay + carrier, instrument[4]);
+  WriteRegister(kFmOperatorAttackDecay + modulator, instrument[5]);
+  WriteRegister(kFmOperatorSustainRelease + carrier, instrument[6]);
+  WriteRegister(kFmOperatorSustainRelease + modulator, instrument[7]);
+  WriteRegister(kFmChannelFeedback + c, instrument[8]);
+  WriteRegister(kFmOperatorWaveform + carrier, instrument[9]);
+  WriteRegister(kFmOperatorWaveform + modulator, instrument[10]);
 }
 
 void PlayNote(uint8_t c, uint8_t note) {
@@ -164,7 +165,7 @@ void PlayNote(uint8_t c, uint8_t note) {
   channel.frequencyLow = frequency & 0xFF;
   channel.keyBlock = static_cast<uint8_t>(kKeyOn | block << 2 | frequency >> 8);
   WriteFrequencyLow(c);
-  WriteRegister(0xB0 + c, channel.keyBlock);
+  WriteRegister(kFmChannelKeyBlock + c, channel.keyBlock);
 }
 
 // Returns true for a pattern break.
@@ -262,10 +263,10 @@ void Start(const uint8_t* module, uint8_t chaining) {
   gChaining = chaining;
   gFading = false;
   gFadeLevel = 0;
-  for (uint16_t reg = 0x01; reg <= 0xF5; ++reg) WriteRegister(static_cast<uint8_t>(reg), 0x00);
-  WriteRegister(0x01, 0x20);  // waveform select on
-  WriteRegister(0x08, 0x40);  // keyboard split
-  WriteRegister(0xBD, 0x00);  // melodic mode, no vibrato or tremolo depth
+  for (uint16_t reg = kFmWaveformEnable; reg <= kFmLastRegister; ++reg) WriteRegister(static_cast<uint8_t>(reg), 0x00);
+  WriteRegister(kFmWaveformEnable, 0x20);  // waveform select on
+  WriteRegister(kFmKeyboardSplit, 0x40);  // keyboard split
+  WriteRegister(kFmRhythm, 0x00);  // melodic mode, no vibrato or tremolo depth
   for (uint8_t c = 0; c < kChannels; ++c) {
     gChannels[c] = Channel{};
     SetInstrument(c, c);
@@ -291,13 +292,15 @@ void Stop() {
   gPlaying = false;
   gFading = false;
   for (uint8_t c = 0; c < kChannels; ++c) {
-    WriteRegister(0x80 + kModulatorOffset[c], kFastestRelease);
-    WriteRegister(0x80 + kModulatorOffset[c] + kCarrierOffset, kFastestRelease);
+    WriteRegister(kFmOperatorSustainRelease + kModulatorOffset[c], kFastestRelease);
+    WriteRegister(kFmOperatorSustainRelease + kModulatorOffset[c] + kCarrierOffset, kFastestRelease);
     KeyOff(c);
   }
-  constexpr uint8_t kZeroingOrder[][2] = {{0x20, 0x3F}, {0x60, 0x7F}, {0xC0, 0xDF}, {0x40, 0x5F}, {0xA0, 0xBF}, {0x80, 0x9F}};
-  for (const auto& range : kZeroingOrder)
-    for (uint16_t reg = range[0]; reg <= range[1]; ++reg) WriteRegister(static_cast<uint8_t>(reg), 0x00);
+  // Each group is the register's base to 1Fh above it.
+  constexpr uint8_t kZeroingOrder[] = {kFmOperatorCharacter, kFmOperatorAttackDecay, kFmChannelFeedback,
+                                       kFmOperatorLevel,     kFmChannelFrequency,    kFmOperatorSustainRelease};
+  for (uint8_t base : kZeroingOrder)
+    for (uint16_t reg = base; reg <= base + 0x1F; ++reg) WriteRegister(static_cast<uint8_t>(reg), 0x00);
 }
 
 }  // namespace

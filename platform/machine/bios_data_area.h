@@ -23,19 +23,34 @@ struct BiosDataArea {
   uint8_t bytes[256] = {};
 };
 
-constexpr uint16_t kKeyboardRingStart = kKeyboardRingFirst;
 constexpr uint16_t kKeyboardRingEnd = kKeyboardRingLast + 1;  // one past the last entry
 constexpr uint16_t kBiosVideoMode = 0x49;
 constexpr uint16_t kBiosCursorPosition = 0x50;
 constexpr uint16_t kBiosTickCount = 0x6C;
+
+struct Keystroke {
+  uint8_t character;
+  uint8_t scan;
+};
 
 void ResetBiosDataArea(BiosDataArea& bda);
 // The ring entry after the one at offset, wrapping from 003Ch to 001Eh.
 uint16_t NextRingOffset(uint16_t offset);
 uint16_t ReadWord(const BiosDataArea& bda, uint16_t offset);
 void WriteWord(BiosDataArea& bda, uint16_t offset, uint16_t value);
+bool RingEmpty(const BiosDataArea& bda);
 // Appends a keystroke at the tail; false when the ring was full.
 bool StoreKeystroke(BiosDataArea& bda, uint8_t character, uint8_t scan);
+// A program's write of the head word. Programs take a keystroke by moving
+// the head past its entry, in one step or a byte at a time; true when this
+// write completes that for the entry the head was in, which is `taken`.
+bool WriteHead(BiosDataArea& bda, uint16_t head, Keystroke& taken);
+// The keystroke at the head, taken out of the ring as the BIOS keyboard
+// service does; the ring must not be empty.
+Keystroke TakeKeystroke(BiosDataArea& bda);
+// The runtime's flush of the keyboard buffer: head moves to the tail.
+void EmptyRing(BiosDataArea& bda);
+void SetCursorPosition(BiosDataArea& bda, uint8_t column, uint8_t row);
 // What the BIOS does on Ctrl-Break before it calls interrupt 1Bh.
 void ResetRingForBreak(BiosDataArea& bda);
 void CountTimerTick(BiosDataArea& bda);

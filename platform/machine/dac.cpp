@@ -8,6 +8,26 @@ namespace {
 
 constexpr uint8_t kComponentMask = 0x3F;
 
+uint8_t read_p3c6(VgaDac& dac) { return dac.pixelMask; }
+
+void write_p3c6(VgaDac& dac, uint8_t value) { dac.pixelMask = value; }
+
+uint8_t read_p3c7(VgaDac& dac) { return dac.lastIndexWasRead ? 0x03 : 0x00; }
+
+void write_p3c7(VgaDac& dac, uint8_t value) {
+  dac.readIndex = value;
+  dac.readStep = 0;
+  dac.lastIndexWasRead = true;
+}
+
+uint8_t read_p3c8(VgaDac& dac) { return dac.writeIndex; }
+
+void write_p3c8(VgaDac& dac, uint8_t value) {
+  dac.writeIndex = value;
+  dac.writeStep = 0;
+  dac.lastIndexWasRead = false;
+}
+
 uint8_t read_p3c9(VgaDac& dac) {
   uint8_t value = dac.components[dac.readIndex * 3 + dac.readStep];
   if (++dac.readStep == 3) {
@@ -25,34 +45,34 @@ void write_p3c9(VgaDac& dac, uint8_t value) {
   ++dac.writeIndex;
 }
 
+struct DacPort {
+  uint16_t port;
+  uint8_t (*read)(VgaDac&);
+  void (*write)(VgaDac&, uint8_t);
+};
+
+constexpr DacPort kDacPorts[] = {
+    {kDacPixelMaskPort, read_p3c6, write_p3c6},
+    {kDacReadIndexPort, read_p3c7, write_p3c7},
+    {kDacWriteIndexPort, read_p3c8, write_p3c8},
+    {kDacDataPort, read_p3c9, write_p3c9},
+};
+
+const DacPort* Handlers(uint16_t port) {
+  for (const DacPort& entry : kDacPorts)
+    if (entry.port == port) return &entry;
+  return nullptr;
+}
+
 }  // namespace
 
 uint8_t DacRead(VgaDac& dac, uint16_t port) {
-  switch (port) {
-    case kDacPixelMaskPort: return dac.pixelMask;
-    case kDacReadIndexPort: return dac.lastIndexWasRead ? 0x03 : 0x00;
-    case kDacWriteIndexPort: return dac.writeIndex;
-    case kDacDataPort: return read_p3c9(dac);
-    default: return 0xFF;
-  }
+  const DacPort* handlers = Handlers(port);
+  return handlers ? handlers->read(dac) : 0xFF;
 }
 
 void DacWrite(VgaDac& dac, uint16_t port, uint8_t value) {
-  switch (port) {
-    case kDacPixelMaskPort: dac.pixelMask = value; break;
-    case kDacReadIndexPort:
-      dac.readIndex = value;
-      dac.readStep = 0;
-      dac.lastIndexWasRead = true;
-      break;
-    case kDacWriteIndexPort:
-      dac.writeIndex = value;
-      dac.writeStep = 0;
-      dac.lastIndexWasRead = false;
-      break;
-    case kDacDataPort: write_p3c9(dac, value); break;
-    default: break;
-  }
+  if (const DacPort* handlers = Handlers(port)) handlers->write(dac, value);
 }
 
 void DacLoad(VgaDac& dac, const uint8_t* components, uint16_t firstEntry, uint16_t count) {

@@ -4,20 +4,17 @@
 
 #include <algorithm>
 
-#include "platform/machine/machine.h"
+#include "platform/api/fm_registers.h"
 #include "platform/api/ports.h"
+#include "platform/machine/observer.h"
 
 namespace {
 
 constexpr uint64_t kNsPerSecond = 1'000'000'000;
 constexpr uint64_t kTimerUnitNs[2] = {80'000, 320'000};
-constexpr uint8_t kTimer1Value = 0x02;
-constexpr uint8_t kTimer2Value = 0x03;
-constexpr uint8_t kTimerControl = 0x04;
-constexpr uint8_t kResetFlags = 0x80;
-constexpr uint8_t kMaskBits[2] = {0x40, 0x20};
-constexpr uint8_t kStatusIrq = 0x80;
-constexpr uint8_t kStatusFlags[2] = {0x40, 0x20};
+constexpr uint8_t kMaskBits[2] = {kFmMaskTimer1, kFmMaskTimer2};
+constexpr uint8_t kStartBits[2] = {kFmStartTimer1, kFmStartTimer2};
+constexpr uint8_t kStatusFlags[2] = {kFmStatusTimer1, kFmStatusTimer2};
 constexpr size_t kRenderChunk = 512;
 
 uint64_t TimerPeriod(const FmTimer& timer, int which) { return (256u - timer.value) * kTimerUnitNs[which]; }
@@ -38,20 +35,20 @@ uint8_t read_p388(FmChip& fm, uint64_t now) {
   SettleTimers(fm, now);
   uint8_t status = 0;
   for (int i = 0; i < 2; ++i)
-    if (fm.timers[i].overflowed) status |= kStatusIrq | kStatusFlags[i];
+    if (fm.timers[i].overflowed) status |= kFmStatusIrq | kStatusFlags[i];
   return status;
 }
 
 void WriteTimerControl(FmChip& fm, uint8_t value, uint64_t now) {
   SettleTimers(fm, now);
-  if (value & kResetFlags) {
+  if (value & kFmResetFlags) {
     for (FmTimer& timer : fm.timers) timer.overflowed = false;
     return;
   }
   fm.timerControl = value;
   for (int i = 0; i < 2; ++i) {
     FmTimer& timer = fm.timers[i];
-    bool start = value & (1u << i);
+    bool start = value & kStartBits[i];
     if (start && !timer.running) timer.nextOverflow = now + TimerPeriod(timer, i);
     timer.running = start;
   }
@@ -59,14 +56,12 @@ void WriteTimerControl(FmChip& fm, uint8_t value, uint64_t now) {
 
 void write_p389(FmChip& fm, uint8_t value, uint64_t now, MachineObserver* observer) {
   uint8_t reg = fm.index;
-  MachineTrace("fm_write", "\"reg\":%u,\"value\":%u", reg, value);
   FmCatchUp(fm, now, observer);
-  fm.registers[reg] = value;
   switch (reg) {
     // Overflows before the write ran on the old value, so they are counted first.
-    case kTimer1Value: SettleTimers(fm, now); fm.timers[0].value = value; break;
-    case kTimer2Value: SettleTimers(fm, now); fm.timers[1].value = value; break;
-    case kTimerControl: WriteTimerControl(fm, value, now); break;
+    case kFmTimer1Count: SettleTimers(fm, now); fm.timers[0].value = value; break;
+    case kFmTimer2Count: SettleTimers(fm, now); fm.timers[1].value = value; break;
+    case kFmTimerControl: WriteTimerControl(fm, value, now); break;
     default: fm.core->write(reg, value); break;
   }
 }

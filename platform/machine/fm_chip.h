@@ -60,7 +60,6 @@ struct FmTimer {
 struct FmChip {
   bool present = false;
   uint8_t index = 0;
-  uint8_t registers[256] = {};
   uint8_t timerControl = 0;   // last write of 04h without bit 7
   FmTimer timers[2];
   uint64_t framesRendered = 0;  // since power-on

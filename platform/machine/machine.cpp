@@ -1,10 +1,9 @@
 #include "platform/machine/machine.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
-#include <cstring>
+#include <utility>
 
+#include "platform/api/bios_data.h"
 #include "platform/api/ports.h"
 
 namespace {
@@ -12,13 +11,19 @@ namespace {
 Machine gMachine;
 
 constexpr char kStartPrompt[] = "C:\\>intro";
+constexpr uint8_t kTextMode = 0x03, kMonochromeTextMode = 0x07;
 
 void WriteStartScreen(Machine& m) {
-  for (size_t i = 0; i < sizeof kStartPrompt - 1; ++i) m.video.textMemory[i * 2] = kStartPrompt[i];
-  m.video.cursorColumn = 0;
-  m.video.cursorRow = 1;
-  m.bda.bytes[kBiosCursorPosition] = m.video.cursorColumn;
-  m.bda.bytes[kBiosCursorPosition + 1] = m.video.cursorRow;
+  for (uint8_t i = 0; i < sizeof kStartPrompt - 1; ++i) WriteTextCell(m.video, i, 0, kStartPrompt[i], 0x07);
+  MachineSetCursor(0, 1);
+}
+
+void NoteWrite(Machine& m) { ++m.changeCount; }
+
+void Trace(Machine& m, TraceKind kind, uint8_t fieldCount = 0, uint32_t first = 0, uint32_t second = 0) {
+  if (!m.observer) return;
+  TraceEvent event{kind, fieldCount, {first, second}, m.clock.now / 1000, m.clock.retracesBegun};
+  m.observer->Trace(event);
 }
 
 void DeliverTick(Machine& m) {
@@ -29,6 +34,10 @@ void DeliverTick(Machine& m) {
   m.inTickHandler = false;
   m.interruptsEnabled = true;
   ++m.changeCount;
+}
+
+void DeliverDueTick(Machine& m) {
+  if (m.tickPending && m.interruptsEnabled && !m.inTickHandler) DeliverTick(m);
 }
 
 void AdvanceTo(Machine& m, uint64_t target) {
@@ -59,6 +68,60 @@ uint64_t NextChangeTime(const Machine& m, bool retraceEdges) {
   return next;
 }
 
+// A read of a location that programs poll. When the value repeats the
+// previous read of the location with nothing changed since, the program
+// would see the same value until the next change, so the clock moves there
+// at once and the location is read again.
+uint32_t PolledRead(Machine& m, PolledLocation location, uint32_t (*read)(const Machine&)) {
+  Machine::Poll& poll = m.polls[static_cast<int>(location)];
+  uint32_t value = read(m);
+  // A program that reads the keyboard ring again while it holds a keystroke
+  // is about to take it, not waiting: only an empty ring is worth skipping.
+  bool waiting = location == PolledLocation::InputStatus || RingEmpty(m.bda);
+  if (waiting && poll.changeCount == m.changeCount && poll.value == value) {
+    AdvanceTo(m, NextChangeTime(m, location == PolledLocation::InputStatus));
+    DeliverDueTick(m);
+    value = read(m);
+  }
+  poll.changeCount = m.changeCount;
+  poll.value = value;
+  return value;
+}
+
+uint32_t ReadInputStatus(const Machine& m) { return InputStatus1(InVerticalRetrace(m.clock), m.video.adapter); }
+uint32_t ReadHead(const Machine& m) { return ReadWord(m.bda, kKeyboardHead); }
+uint32_t ReadTail(const Machine& m) { return ReadWord(m.bda, kKeyboardTail); }
+
+uint8_t ReadPort(Machine& m, uint16_t port) {
+  switch (port) {
+    case kDacPixelMaskPort:
+    case kDacReadIndexPort:
+    case kDacWriteIndexPort:
+    case kDacDataPort: return HasDac(m.video.adapter) ? DacRead(m.dac, port) : 0xFF;
+    case kFmIndexPort:
+    case kFmDataPort: return FmRead(m.fm, port, m.clock.now);
+    case kInputStatus1Port: return static_cast<uint8_t>(PolledRead(m, PolledLocation::InputStatus, ReadInputStatus));
+    default: return 0xFF;
+  }
+}
+
+void WritePort(Machine& m, uint16_t port, uint8_t value) {
+  switch (port) {
+    case kDacPixelMaskPort:
+    case kDacReadIndexPort:
+    case kDacWriteIndexPort:
+    case kDacDataPort:
+      if (HasDac(m.video.adapter)) DacWrite(m.dac, port, value);
+      break;
+    case kFmIndexPort: FmWrite(m.fm, port, value, m.clock.now, m.observer); break;
+    case kFmDataPort:
+      if (m.fm.present) Trace(m, TraceKind::FmWrite, 2, m.fm.index, value);
+      FmWrite(m.fm, port, value, m.clock.now, m.observer);
+      break;
+    default: break;
+  }
+}
+
 }  // namespace
 
 void PowerOnTickHandler() {}
@@ -76,46 +139,16 @@ void ResetMachine(const MachineConfig& config) {
   std::fill(std::begin(m.vectors), std::end(m.vectors), &PowerOnTickHandler);
   ResetBiosDataArea(m.bda);
   ResetFmChip(m.fm, config.fmChip);
-  SetVideoMode(m.video, m.dac, config.adapter == Adapter::Mda ? 0x07 : 0x03);
+  SetVideoMode(m.video, m.dac, config.adapter == Adapter::Mda ? kMonochromeTextMode : kTextMode);
   m.bda.bytes[kBiosVideoMode] = m.video.mode;
   WriteStartScreen(m);
 }
 
 void SetMachineObserver(MachineObserver* observer) { gMachine.observer = observer; }
 
-uint8_t MachinePortIn(uint16_t port) {
-  Machine& m = gMachine;
-  switch (port) {
-    case kDacPixelMaskPort:
-    case kDacReadIndexPort:
-    case kDacWriteIndexPort:
-    case kDacDataPort: return HasDac(m.video.adapter) ? DacRead(m.dac, port) : 0xFF;
-    case kFmIndexPort:
-    case kFmDataPort: return FmRead(m.fm, port, m.clock.now);
-    case kInputStatus1Port: return read_p3da(InVerticalRetrace(m.clock), m.video.adapter);
-    default: return 0xFF;
-  }
-}
-
-void MachinePortOut(uint16_t port, uint8_t value) {
-  Machine& m = gMachine;
-  MachineNoteWrite();
-  switch (port) {
-    case kDacPixelMaskPort:
-    case kDacReadIndexPort:
-    case kDacWriteIndexPort:
-    case kDacDataPort:
-      if (HasDac(m.video.adapter)) DacWrite(m.dac, port, value);
-      break;
-    case kFmIndexPort:
-    case kFmDataPort: FmWrite(m.fm, port, value, m.clock.now, m.observer); break;
-    default: break;
-  }
-}
-
-void MachineEnterCall() {
-  Machine& m = gMachine;
-  if (m.tickPending && m.interruptsEnabled && !m.inTickHandler) DeliverTick(m);
+Machine& EnterCall() {
+  DeliverDueTick(gMachine);
+  return gMachine;
 }
 
 void MachineSpend(uint64_t ns) { AdvanceTo(gMachine, gMachine.clock.now + ns); }
@@ -125,49 +158,119 @@ void MachineBusyWait(uint64_t ns) {
   uint64_t end = m.clock.now + ns;
   while (m.clock.now < end) {
     AdvanceTo(m, std::min(end, TimerTickTime(m.clock.ticksDue + 1)));
-    MachineEnterCall();
+    DeliverDueTick(m);
   }
 }
 
-uint32_t MachinePolledRead(PolledLocation location, uint32_t (*read)()) {
-  Machine& m = gMachine;
-  Machine::Poll& poll = m.polls[static_cast<int>(location)];
-  uint32_t value = read();
-  // A program that reads the keyboard ring again while it holds a keystroke
-  // is about to take it, not waiting: only an empty ring is worth skipping.
-  bool waiting = location == PolledLocation::InputStatus ||
-                 ReadWord(m.bda, kKeyboardHead) == ReadWord(m.bda, kKeyboardTail);
-  if (waiting && poll.changeCount == m.changeCount && poll.value == value) {
-    AdvanceTo(m, NextChangeTime(m, location == PolledLocation::InputStatus));
-    MachineEnterCall();
-    value = read();
-  }
-  poll.changeCount = m.changeCount;
-  poll.value = value;
+uint8_t MachinePortIn(uint16_t port) {
+  uint8_t value = ReadPort(gMachine, port);
+  MachineSpend(kPortAccessNs);
   return value;
 }
 
-void MachineNoteWrite() { ++gMachine.changeCount; }
+void MachinePortOut(uint16_t port, uint8_t value) {
+  NoteWrite(gMachine);
+  WritePort(gMachine, port, value);
+  MachineSpend(kPortAccessNs);
+}
+
+uint8_t MachineBiosReadByte(uint16_t offset) {
+  uint8_t value = gMachine.bda.bytes[offset & 0xFF];
+  MachineSpend(kPortAccessNs);
+  return value;
+}
+
+uint16_t MachineBiosReadWord(uint16_t offset) {
+  Machine& m = gMachine;
+  uint16_t value;
+  if (offset == kKeyboardHead) value = static_cast<uint16_t>(PolledRead(m, PolledLocation::KeyboardHead, ReadHead));
+  else if (offset == kKeyboardTail) value = static_cast<uint16_t>(PolledRead(m, PolledLocation::KeyboardTail, ReadTail));
+  else value = ReadWord(m.bda, offset);
+  MachineSpend(kPortAccessNs);
+  return value;
+}
+
+void MachineBiosWriteWord(uint16_t offset, uint16_t value) {
+  Machine& m = gMachine;
+  NoteWrite(m);
+  Keystroke taken;
+  if (offset != kKeyboardHead) WriteWord(m.bda, offset, value);
+  else if (WriteHead(m.bda, value, taken)) Trace(m, TraceKind::KeyTaken, 2, taken.character, taken.scan);
+  MachineSpend(kPortAccessNs);
+}
+
+bool MachineKeyWaiting() { return !RingEmpty(gMachine.bda); }
+
+Keystroke MachineTakeKeystroke() {
+  Machine& m = gMachine;
+  NoteWrite(m);
+  Keystroke key = TakeKeystroke(m.bda);
+  Trace(m, TraceKind::KeyTaken, 2, key.character, key.scan);
+  return key;
+}
+
+void MachineEmptyKeyboardRing() { EmptyRing(gMachine.bda); }
+
+bool MachineTakeBreak() { return std::exchange(gMachine.breakPending, false); }
+
+void MachineSetVideoMode(uint8_t mode) {
+  Machine& m = gMachine;
+  NoteWrite(m);
+  SetVideoMode(m.video, m.dac, mode);
+  m.bda.bytes[kBiosVideoMode] = mode;
+  Trace(m, TraceKind::VideoMode, 1, mode);
+}
+
+DisplayCombination MachineReadDisplayCombination() {
+  Machine& m = gMachine;
+  Adapter adapter = m.video.adapter;
+  DisplayCombination answer{adapter != Adapter::None, DisplayCode(adapter)};
+  Trace(m, TraceKind::DisplayCode, answer.supported ? 2 : 1, answer.supported, answer.activeCode);
+  return answer;
+}
+
+void MachineSetCursor(uint8_t column, uint8_t row) {
+  Machine& m = gMachine;
+  m.video.cursorColumn = column;
+  m.video.cursorRow = row;
+  SetCursorPosition(m.bda, column, row);
+}
+
+InterruptHandler MachineVector(uint8_t number) { return gMachine.vectors[number]; }
+
+void MachineSetVector(uint8_t number, InterruptHandler handler) {
+  Machine& m = gMachine;
+  NoteWrite(m);
+  m.vectors[number] = handler;
+  Trace(m, TraceKind::Vector, 2, number, handler == &PowerOnTickHandler);
+}
+
+void MachineSetInterruptFlag(bool enabled) { gMachine.interruptsEnabled = enabled; }
+
+uint8_t* MachineAllocate(uint16_t size) {
+  Machine& m = gMachine;
+  if (size > m.config.heapBytes - m.heapUsed) return nullptr;
+  m.heapUsed += size;
+  m.heapBlocks.push_back(std::make_unique<uint8_t[]>(size));
+  return m.heapBlocks.back().get();
+}
+
+void MachineProgramEnds(uint8_t exitCode) {
+  Machine& m = gMachine;
+  Trace(m, TraceKind::Exit, 1, exitCode);
+  if (m.observer) m.observer->ProgramEnds(exitCode);
+}
 
 void MachineStoreKeystroke(uint8_t character, uint8_t scan) {
-  MachineNoteWrite();
-  if (StoreKeystroke(gMachine.bda, character, scan)) MachineTrace("key_stored", "\"char\":%u,\"scan\":%u", character, scan);
+  Machine& m = gMachine;
+  NoteWrite(m);
+  if (StoreKeystroke(m.bda, character, scan)) Trace(m, TraceKind::KeyStored, 2, character, scan);
 }
 
 void MachineCtrlBreak() {
-  MachineNoteWrite();
-  ResetRingForBreak(gMachine.bda);
-  gMachine.breakPending = true;
-  MachineTrace("break", "%s", "");
-}
-
-void MachineTrace(const char* name, const char* format, ...) {
-  MachineObserver* observer = gMachine.observer;
-  if (!observer || !observer->Tracing()) return;
-  char fields[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(fields, sizeof fields, format, args);
-  va_end(args);
-  observer->TraceEvent(name, fields);
+  Machine& m = gMachine;
+  NoteWrite(m);
+  ResetRingForBreak(m.bda);
+  m.breakPending = true;
+  Trace(m, TraceKind::Break);
 }

@@ -1,45 +1,27 @@
 // The emulated PC: one machine object that owns every device and the clock,
-// reset by one call. The port map is in machine.cpp; the platform services
-// in platform/emulated/ reach the devices only through the functions here.
+// reset by one call. The port map is in machine.cpp. The platform services
+// in platform/emulated/ start every call with EnterCall() and reach the
+// devices only through the functions declared here and in the device
+// headers; front ends and tests look at the state through TheMachine().
 #pragma once
 #include <stdint.h>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "platform/api/interrupts.h"
+#include "platform/api/video_bios.h"
 #include "platform/machine/bios_data_area.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/dac.h"
 #include "platform/machine/fm_chip.h"
+#include "platform/machine/observer.h"
 #include "platform/machine/video.h"
 
 struct MachineConfig {
   Adapter adapter = Adapter::Vga;
   bool fmChip = true;
   uint32_t heapBytes = 400 * 1024;  // what the runtime's heap can hand out
-};
-
-// What a front end learns from the machine as the program runs.
-class MachineObserver {
- public:
-  virtual ~MachineObserver() = default;
-  // At the start of every vertical retrace, before the program runs on. The
-  // front end stores its keystrokes, presents the frame, or writes dumps here.
-  virtual void RetraceBegins(uint32_t retrace) = 0;
-  // True when the front end records trace events.
-  virtual bool Tracing() const { return false; }
-  // One trace event: its name and its fields as JSON members ("mode":19).
-  virtual void TraceEvent(const char* name, const std::string& fields) { (void)name, (void)fields; }
-  // The program is ending with this exit code, after its last output.
-  virtual void ProgramEnds(uint8_t exitCode) { (void)exitCode; }
-  // Sound the FM card has made, in time order: interleaved stereo frames of
-  // 16-bit samples at the chip's own rate of 49716 Hz.
-  virtual void FmSamples(const int16_t* frames, size_t count) { (void)frames, (void)count; }
-  // True when the front end uses that sound (a recording, a sound device);
-  // otherwise the chip saves the work of rendering it.
-  virtual bool WantsFmSamples() const { return false; }
 };
 
 // Reads of a location that programs poll in a loop. A read that repeats the
@@ -59,6 +41,9 @@ struct Machine {
   bool inTickHandler = false;
   bool tickPending = false;
   bool breakPending = false;  // Ctrl-Break seen; the text runtime acts on it
+  // The text runtime's current attribute. On DOS it lives in the program's
+  // runtime; here it is part of the machine so that a reset starts it anew.
+  uint8_t textAttribute = 0x07;
   uint64_t changeCount = 0;   // bumped by every write and every clock event
   struct Poll {
     uint64_t changeCount = ~0ull;
@@ -76,30 +61,51 @@ Machine& TheMachine();
 void ResetMachine(const MachineConfig& config);
 void SetMachineObserver(MachineObserver* observer);
 
-// The port map.
-uint8_t MachinePortIn(uint16_t port);
-void MachinePortOut(uint16_t port, uint8_t value);
+// The start of every platform call: a timer tick that has fallen due is
+// delivered here when interrupts are enabled. Hands over the machine.
+Machine& EnterCall();
 
-// At the entry of every platform call: a due timer tick is delivered here
-// when interrupts are enabled.
-void MachineEnterCall();
 // Moves the clock on, handling retrace starts and timer ticks on the way.
 void MachineSpend(uint64_t ns);
 // A busy wait of ns: timer ticks that fall due in it are delivered as they come.
 void MachineBusyWait(uint64_t ns);
-// A read of a polled location through `read`. When the value repeats the
-// previous read of the location with nothing changed since, the program would
-// see the same value until the next change, so the clock moves there at once
-// and the location is read again.
-uint32_t MachinePolledRead(PolledLocation location, uint32_t (*read)());
-void MachineNoteWrite();
+
+// The port map: 1 us an access. Repeated reads of the retrace status skip
+// the clock to the next change (see MachinePolledRead in machine.cpp).
+uint8_t MachinePortIn(uint16_t port);
+void MachinePortOut(uint16_t port, uint8_t value);
+
+// The BIOS data area as programs read and write it: 1 us an access, like a
+// port; repeated reads of an empty keyboard ring skip to the next change.
+uint8_t MachineBiosReadByte(uint16_t offset);
+uint16_t MachineBiosReadWord(uint16_t offset);
+void MachineBiosWriteWord(uint16_t offset, uint16_t value);
+
+// The keyboard ring as the runtime's own services use it.
+bool MachineKeyWaiting();
+Keystroke MachineTakeKeystroke();
+void MachineEmptyKeyboardRing();
+// True once for each Ctrl-Break since the last call.
+bool MachineTakeBreak();
+
+// Video BIOS services.
+void MachineSetVideoMode(uint8_t mode);
+DisplayCombination MachineReadDisplayCombination();
+// The hardware cursor, with its copy in the BIOS data area (0-based).
+void MachineSetCursor(uint8_t column, uint8_t row);
+
+InterruptHandler MachineVector(uint8_t number);
+void MachineSetVector(uint8_t number, InterruptHandler handler);
+void MachineSetInterruptFlag(bool enabled);
+
+// The runtime's heap: nullptr when it cannot give size bytes.
+uint8_t* MachineAllocate(uint16_t size);
+// The program is ending with the exit code.
+void MachineProgramEnds(uint8_t exitCode);
 
 // Inputs from the front end.
 void MachineStoreKeystroke(uint8_t character, uint8_t scan);
 void MachineCtrlBreak();
-
-// Trace output, formatted only when the front end records it.
-void MachineTrace(const char* name, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The built-in vector 1Ch handler of the BIOS: returns at once.
 void PowerOnTickHandler();

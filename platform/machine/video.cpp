@@ -1,5 +1,6 @@
 #include "platform/machine/video.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -23,6 +24,25 @@ void LoadTextPalette(VgaDac& dac) {
   for (uint8_t i = 0; i < 64; ++i) EgaColour(i, &table[i * 3]);
   DacLoad(dac, table, 0, 256);
 }
+
+// Splits a run at the end of a window of `size` bytes (a power of two) so that
+// it continues at offset 0, as a 16-bit segment offset does.
+template <typename Copy>
+void ForEachWrappedPiece(uint32_t size, uint16_t offset, uint16_t count, Copy copy) {
+  uint32_t start = offset & (size - 1);
+  uint32_t done = 0;
+  while (done < count) {
+    uint32_t piece = std::min<uint32_t>(count - done, size - start);
+    copy(start, done, piece);
+    done += piece;
+    start = 0;
+  }
+}
+
+constexpr uint32_t kTextMemoryBytes = kTextMemoryMask + 1;
+constexpr uint16_t kRowBytes = kTextColumns * 2;
+
+uint8_t* Cell(Video& video, uint8_t column, uint8_t row) { return &video.textMemory[(row * kTextColumns + column) * 2]; }
 
 // Grey ramp of entries 16 to 31 of the 256-colour default palette.
 constexpr uint8_t kDefaultGreys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
@@ -105,7 +125,50 @@ void SetVideoMode(Video& video, VgaDac& dac, uint8_t mode) {
   }
 }
 
-uint8_t read_p3da(bool inRetrace, Adapter adapter) {
+uint8_t InputStatus1(bool inRetrace, Adapter adapter) {
   if (!HasRetraceStatus(adapter)) return 0xFF;
   return inRetrace ? 0x09 : 0x00;
+}
+
+void WriteGraphicsByte(Video& video, uint16_t offset, uint8_t value) { video.graphicsWindow[offset] = value; }
+
+uint8_t ReadGraphicsByte(const Video& video, uint16_t offset) { return video.graphicsWindow[offset]; }
+
+void CopyIntoGraphics(Video& video, uint16_t offset, const uint8_t* source, uint16_t count) {
+  ForEachWrappedPiece(sizeof video.graphicsWindow, offset, count,
+                      [&](uint32_t at, uint32_t from, uint32_t n) { std::memcpy(video.graphicsWindow + at, source + from, n); });
+}
+
+void FillGraphics(Video& video, uint16_t offset, uint16_t count, uint8_t value) {
+  ForEachWrappedPiece(sizeof video.graphicsWindow, offset, count,
+                      [&](uint32_t at, uint32_t, uint32_t n) { std::memset(video.graphicsWindow + at, value, n); });
+}
+
+void WriteTextByte(Video& video, uint16_t offset, uint8_t value) { video.textMemory[offset & kTextMemoryMask] = value; }
+
+uint8_t ReadTextByte(const Video& video, uint16_t offset) { return video.textMemory[offset & kTextMemoryMask]; }
+
+void CopyIntoText(Video& video, uint16_t offset, const uint8_t* source, uint16_t count) {
+  ForEachWrappedPiece(kTextMemoryBytes, offset, count,
+                      [&](uint32_t at, uint32_t from, uint32_t n) { std::memcpy(video.textMemory + at, source + from, n); });
+}
+
+void CopyOutOfText(const Video& video, uint16_t offset, uint8_t* destination, uint16_t count) {
+  ForEachWrappedPiece(kTextMemoryBytes, offset, count,
+                      [&](uint32_t at, uint32_t to, uint32_t n) { std::memcpy(destination + to, video.textMemory + at, n); });
+}
+
+void WriteTextCell(Video& video, uint8_t column, uint8_t row, uint8_t character, uint8_t attribute) {
+  uint8_t* cell = Cell(video, column, row);
+  cell[0] = character;
+  cell[1] = attribute;
+}
+
+uint8_t TextCellAttribute(const Video& video, uint8_t column, uint8_t row) {
+  return video.textMemory[(row * kTextColumns + column) * 2 + 1];
+}
+
+void ScrollTextUp(Video& video, uint8_t attribute) {
+  std::memmove(video.textMemory, video.textMemory + kRowBytes, kRowBytes * (kTextRows - 1));
+  for (uint8_t column = 0; column < kTextColumns; ++column) WriteTextCell(video, column, kTextRows - 1, ' ', attribute);
 }

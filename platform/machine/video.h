@@ -46,4 +46,22 @@ uint8_t TextColourDacEntry(uint8_t colour);
 void FixedTextColour(uint8_t colour, uint8_t rgb[3]);
 
 void SetVideoMode(Video& video, VgaDac& dac, uint8_t mode);
-uint8_t read_p3da(bool inRetrace, Adapter adapter);
+// Input status register 1 as the adapter shows it.
+uint8_t InputStatus1(bool inRetrace, Adapter adapter);
+
+// Memory accesses by 16-bit offset: the graphics window wraps at 64 KiB, the
+// text memory at its 32 KiB, as a segment offset into them does.
+void WriteGraphicsByte(Video& video, uint16_t offset, uint8_t value);
+uint8_t ReadGraphicsByte(const Video& video, uint16_t offset);
+void CopyIntoGraphics(Video& video, uint16_t offset, const uint8_t* source, uint16_t count);
+void FillGraphics(Video& video, uint16_t offset, uint16_t count, uint8_t value);
+void WriteTextByte(Video& video, uint16_t offset, uint8_t value);
+uint8_t ReadTextByte(const Video& video, uint16_t offset);
+void CopyIntoText(Video& video, uint16_t offset, const uint8_t* source, uint16_t count);
+void CopyOutOfText(const Video& video, uint16_t offset, uint8_t* destination, uint16_t count);
+
+// The text screen by cell (0-based column and row of the 80 x 25 screen).
+void WriteTextCell(Video& video, uint8_t column, uint8_t row, uint8_t character, uint8_t attribute);
+uint8_t TextCellAttribute(const Video& video, uint8_t column, uint8_t row);
+// Every row up by one; the new bottom row blank in the attribute.
+void ScrollTextUp(Video& video, uint8_t attribute);

@@ -2,8 +2,6 @@
 // procedure, the exit code and the run-time error report.
 #include "platform/api/runtime.h"
 
-#include <cstdio>
-
 #include "platform/runtime/host.h"
 
 namespace {
@@ -11,6 +9,24 @@ namespace {
 void (*gExitProcedure)() = nullptr;
 uint8_t gExitCode = 0;
 bool gEnding = false;
+
+// Formatted by hand: the DOS build has no C library.
+char* PutText(char* to, const char* text) {
+  while (*text) *to++ = *text++;
+  return to;
+}
+
+char* PutDecimal3(char* to, uint8_t value) {
+  to[0] = static_cast<char>('0' + value / 100);
+  to[1] = static_cast<char>('0' + value / 10 % 10);
+  to[2] = static_cast<char>('0' + value % 10);
+  return to + 3;
+}
+
+char* PutHex4(char* to, uint16_t value) {
+  for (int shift = 12; shift >= 0; shift -= 4) *to++ = "0123456789ABCDEF"[(value >> shift) & 0xF];
+  return to;
+}
 
 }  // namespace
 
@@ -36,7 +52,14 @@ void ExitProgram(uint8_t code) {
 void RunError(uint8_t code, CodeLocation where) {
   RunExitProcedure(code);
   char line[48];
-  std::snprintf(line, sizeof line, "Runtime error %03u at %04X:%04X.", code, where.segment, where.offset);
+  char* end = PutText(line, "Runtime error ");
+  end = PutDecimal3(end, code);
+  end = PutText(end, " at ");
+  end = PutHex4(end, where.segment);
+  *end++ = ':';
+  end = PutHex4(end, where.offset);
+  end = PutText(end, ".");
+  *end = '\0';
   HostWriteConsoleLine(line);
   HostTerminate(code);
 }

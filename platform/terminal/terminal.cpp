@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/api/runtime.h"
 #include "platform/files/host_errors.h"
 #include "platform/terminal/end_request.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "platform/frontend/screen_image.h"
+#include "platform/host/viewer_picture.h"
 #include "platform/machine/machine.h"
 #include "platform/window/picture_rect.h"
 
@@ -41,14 +41,10 @@ uint32_t Pack(const SDL_PixelFormat& format, const uint8_t* rgb) {
 }
 
 void PackGraphicsFrame(const Machine& machine, const SDL_PixelFormat& format, uint32_t* pixels) {
+  IndexedFrame frame = CaptureGraphicsFrame(machine);
   uint32_t palette[256];
-  for (int i = 0; i < 256; ++i) {
-    const uint8_t* entry = &machine.dac.components[(i & machine.dac.pixelMask) * 3];
-    const uint8_t rgb[3] = {ExpandComponent(entry[0]), ExpandComponent(entry[1]), ExpandComponent(entry[2])};
-    palette[i] = Pack(format, rgb);
-  }
-  const uint8_t* source = machine.video.graphicsWindow;
-  for (int i = 0; i < IndexedFrame::kWidth * IndexedFrame::kHeight; ++i) pixels[i] = palette[source[i]];
+  for (int i = 0; i < 256; ++i) palette[i] = Pack(format, &frame.palette[i * 3]);
+  for (size_t i = 0; i < frame.pixels.size(); ++i) pixels[i] = palette[frame.pixels[i]];
 }
 
 }  // namespace

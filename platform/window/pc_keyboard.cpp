@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/frontend/options.h"
+#include "platform/host/us_keyboard.h"
 
 namespace {
 

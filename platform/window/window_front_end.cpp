@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/frontend/front_end.h"
-#include "platform/frontend/session.h"
+#include "platform/host/front_ends.h"
+#include "platform/host/session.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/monitor_window.h"
 #include "platform/window/pc_keyboard.h"

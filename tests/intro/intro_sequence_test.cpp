@@ -12,12 +12,12 @@ namespace {
 class IntroSequenceTest : public MachineTest {
  protected:
   void RunIntroProgram() {
-    observer.keys = {{1, ' ', 0x39}};
+    observer.StoreKeyAt(1, ' ');
     TextStart();
     ProgramMain();
   }
   void WriteRow(int row, char c) {
-    for (int column = 1; column <= 80; ++column) machine().video.textMemory[((row - 1) * 80 + column - 1) * 2] = c;
+    for (int column = 1; column <= 80; ++column) machine().video.textMemory[TextCellOffset(column, row)] = c;
   }
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -99,29 +100,30 @@ TEST_F(ShimmerTest, WordStartsEndWhiteAndOtherLettersEndRed) {
   EXPECT_EQ(TextCursorRow(), 10);
 }
 
-TEST_F(ShimmerTest, EachCharacterShowsItsThreeColoursForThreeRetracesEach) {
-  TextSetCursor(1, 10);
-  Watch(2, 10);
-  std::vector<uint8_t> text = Text("xy");
-  uint32_t before = machine().clock.retracesBegun;
-  WriteShimmeringMessage(text.data(), ShimmerColours);
-  EXPECT_EQ(machine().clock.retracesBegun - before, 18u);  // nine waits per character
-  std::vector<uint8_t> colours;
-  for (const Seen& s : seen)
-    if (s.character == 'y') colours.push_back(s.attribute & 0x0F);
-  EXPECT_EQ(colours, (std::vector<uint8_t>{15, 12, 4}));
-}
-
-TEST_F(ShimmerTest, LeadingBlankAndTheLetterAfterItGoRedLightRedWhite) {
-  TextSetCursor(1, 10);
-  Watch(2, 10);
-  std::vector<uint8_t> text = Text(" a");
-  WriteShimmeringMessage(text.data(), ShimmerColours);
-  EXPECT_EQ(TextAttr(1, 10) & 0x0F, 15);
-  std::vector<uint8_t> colours;
-  for (const Seen& s : seen)
-    if (s.character == 'a') colours.push_back(s.attribute & 0x0F);
-  EXPECT_EQ(colours, (std::vector<uint8_t>{4, 12, 15}));
+TEST_F(ShimmerTest, EachCharacterShowsItsThreeColoursForThreeRetracesEachInTheOrderOfItsPlace) {
+  // The second character, watched: after a letter it goes white, light red,
+  // red; after a blank (and so does a leading blank) red, light red, white.
+  struct Case {
+    const char* text;
+    std::vector<uint8_t> secondColours;
+  } cases[] = {{"xy", {15, 12, 4}}, {" a", {4, 12, 15}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.text + "\"");
+    PowerOn();
+    TextStart();
+    TextSetCursor(1, 10);
+    seen.clear();
+    Watch(2, 10);
+    std::vector<uint8_t> text = Text(c.text);
+    uint32_t before = machine().clock.retracesBegun;
+    WriteShimmeringMessage(text.data(), ShimmerColours);
+    EXPECT_EQ(machine().clock.retracesBegun - before, 18u);  // nine waits per character
+    EXPECT_EQ(TextAttr(1, 10) & 0x0F, 15);
+    std::vector<uint8_t> colours;
+    for (const Seen& s : seen)
+      if (s.character == c.text[1]) colours.push_back(s.attribute & 0x0F);
+    EXPECT_EQ(colours, c.secondColours);
+  }
 }
 
 TEST_F(ShimmerTest, KeepsTheBackgroundOfTheStartAttribute) {
@@ -157,10 +159,10 @@ TEST_F(ShimmerTest, EmptyTextWritesNothing) {
   EXPECT_EQ(TextCursorColumn(), 7);
 }
 
-TEST(NoVgaMessageTest, IsTheSixtyFiveCharacterText) {
-  std::string text(reinterpret_cast<const char*>(NoVgaMessage + 1), NoVgaMessage[0]);
-  EXPECT_EQ(text, "Sorry... you can't load this intro because you need a VGA card!!!");
-  EXPECT_EQ(NoVgaMessage[0], 65);
+TEST(NoVgaMessageTest, IsTheWordingWithALengthByteThatCountsIt) {
+  const char* text = reinterpret_cast<const char*>(NoVgaMessage + 1);
+  EXPECT_EQ(size_t(NoVgaMessage[0]), std::strlen(text)) << "the hand-written length byte and the text disagree";
+  EXPECT_STREQ(text, "Sorry... you can't load this intro because you need a VGA card!!!");
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/api/fm_registers.h"
+#include "platform/api/interrupts.h"
+#include "tests/support/run_intro.h"
 
 namespace {
 
@@ -33,15 +36,16 @@ Recording ReadWav(const std::string& path) {
   return r;
 }
 
-// Time in seconds of the first trace event whose line contains every text.
-double EventTime(const std::string& trace, std::initializer_list<const char*> texts) {
-  std::ifstream in(trace);
-  for (std::string line; std::getline(in, line);) {
-    bool all = true;
-    for (const char* t : texts) all = all && line.find(t) != std::string::npos;
-    unsigned long long us = 0;
-    if (all && std::sscanf(line.c_str(), "{\"t_us\":%llu", &us) == 1) return us / 1e6;
-  }
+// The vector event's action field.
+constexpr uint32_t kVectorSet = 0, kVectorRestored = 1;
+
+double Seconds(const TraceEvent& event) { return event.timeUs / 1e6; }
+
+// Time in seconds of the first trace event of that kind whose first fields
+// are these; -1 when there is none.
+double EventTime(const IntroRun& run, TraceKind kind, std::initializer_list<uint32_t> fields = {}) {
+  for (const TraceEvent& e : run.trace)
+    if (e.kind == kind && std::equal(fields.begin(), fields.end(), e.fields)) return Seconds(e);
   return -1;
 }
 
@@ -49,18 +53,16 @@ double EventTime(const std::string& trace, std::initializer_list<const char*> te
 // every channel in turn, so channel 0's (43h) is followed at once by channel
 // 1's (44h), which no row of the song does (the start, before the vector is
 // set, zeroes the registers in that order too).
-double FadeStart(const std::string& trace) {
-  std::ifstream in(trace);
-  unsigned long long previousUs = 0;
-  bool previousWas43 = false, started = false;
-  for (std::string line; std::getline(in, line);) {
-    started = started || line.find("\"vector\"") != std::string::npos;
-    if (!started || line.find("\"fm_write\"") == std::string::npos) continue;
-    unsigned long long us = 0;
-    std::sscanf(line.c_str(), "{\"t_us\":%llu", &us);
-    if (previousWas43 && line.find("\"reg\":68,") != std::string::npos) return previousUs / 1e6;
-    previousWas43 = line.find("\"reg\":67,") != std::string::npos;
-    previousUs = us;
+double FadeStart(const IntroRun& run) {
+  constexpr uint32_t kChannel0Carrier = kFmOperatorLevel + 0x03, kChannel1Carrier = kFmOperatorLevel + 0x04;
+  const TraceEvent* previous = nullptr;
+  bool started = false;
+  for (const TraceEvent& e : run.trace) {
+    started = started || e.kind == TraceKind::Vector;
+    if (!started || e.kind != TraceKind::FmWrite) continue;
+    if (previous && previous->fields[0] == kChannel0Carrier && e.fields[0] == kChannel1Carrier)
+      return Seconds(*previous);
+    previous = &e;
   }
   return -1;
 }
@@ -79,25 +81,26 @@ int Peak(const Recording& r, double from, double to) {
   return peak;
 }
 
-std::string RunIntro(const std::string& name, const std::string& options) {
-  std::string base = std::string(OUTPUT_DIR) + "/" + name;
-  std::string command = std::string(INTRO_BINARY) + " --headless " + options + " --wav " + base + ".wav --trace " + base +
-                        ".jsonl >" + base + ".out 2>&1";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  return base;
+// A headless run recorded into OUTPUT_DIR/<name>.wav, kept for listening.
+IntroRun RunRecorded(const std::string& name, std::vector<std::string> options, Recording& recording) {
+  const std::string wav = std::string(OUTPUT_DIR) + "/" + name + ".wav";
+  options.insert(options.end(), {"--wav", wav});
+  IntroRun run = RunIntro(options);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  recording = ReadWav(wav);
+  return run;
 }
 
 TEST(WavRecording, FollowsTheSongThroughSceneFadeAndStop) {
-  std::string base = RunIntro("wav_recording", "--key 700");
-  Recording r = ReadWav(base + ".wav");
+  Recording r;
+  IntroRun run = RunRecorded("wav_recording", {"--key", "700"}, r);
   ASSERT_EQ(r.rate, 49716);
   ASSERT_EQ(r.channels, 2);
   EXPECT_EQ(r.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-  std::string trace = base + ".jsonl";
-  double start = EventTime(trace, {"\"vector\"", "\"set\""});
-  double sceneEnd = FadeStart(trace);
-  double stop = EventTime(trace, {"\"vector\"", "\"restored\""});
-  double exit = EventTime(trace, {"\"exit\""});
+  double start = EventTime(run, TraceKind::Vector, {kTimerTickVector, kVectorSet});
+  double sceneEnd = FadeStart(run);
+  double stop = EventTime(run, TraceKind::Vector, {kTimerTickVector, kVectorRestored});
+  double exit = EventTime(run, TraceKind::Exit);
   ASSERT_TRUE(start > 0 && start < sceneEnd && sceneEnd < stop && stop < exit);
   EXPECT_NEAR(r.left.size() / 49716.0, exit, 0.001) << "the stream runs from power-on to the exit";
 
@@ -122,10 +125,10 @@ TEST(WavRecording, FollowsTheSongThroughSceneFadeAndStop) {
 }
 
 TEST(WavRecording, WithoutTheCardTheRecordingIsSilenceOfTheRunsLength) {
-  std::string base = RunIntro("wav_no_fm", "--no-fm --key 200");
-  Recording r = ReadWav(base + ".wav");
+  Recording r;
+  IntroRun run = RunRecorded("wav_no_fm", {"--no-fm", "--key", "200"}, r);
   ASSERT_EQ(r.rate, 49716);
-  double exit = EventTime(base + ".jsonl", {"\"exit\""});
+  double exit = EventTime(run, TraceKind::Exit);
   EXPECT_GT(exit, 2.0);
   EXPECT_NEAR(r.left.size() / 49716.0, exit, 0.001);
   EXPECT_EQ(Peak(r, 0, exit), 0);

@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "scene/scene_state.h"
-#include "screen_check.h"
+#include "tests/support/frame_check.h"
+#include "tests/support/machine_fixture.h"
 #include "vga/vga.h"
 
 namespace {
@@ -24,7 +25,7 @@ std::vector<uint8_t> CollapsedScreen(int i) {
 
 int EntryOneLevel(int i) { return std::max(0, 63 - std::max(0, i - 35)); }
 
-class CollapseTest : public ScreenTest {};
+class CollapseTest : public GraphicsMachineTest {};
 
 TEST_F(CollapseTest, LinesCloseInWhileEntryOneFadesUntilADashIsLeft) {
   FillRun(0, 64000, 1);
@@ -32,20 +33,17 @@ TEST_F(CollapseTest, LinesCloseInWhileEntryOneFadesUntilADashIsLeft) {
   SetDacEntry(2, 20, 30, 40);
   PulsePalette.components[3] = PulsePalette.components[4] = PulsePalette.components[5] = 63;
   int frames = 0;
-  RetraceHook hook([&](uint32_t i) {
+  RunWatched(CollapseScreen, [&](uint32_t i) {
     if (HasFailure()) return;  // one report, not one a retrace
     ++frames;
-    for (int c = 0; c < 3; ++c) ASSERT_EQ(DacComponent(1, c), EntryOneLevel(int(i))) << "entry 1 after frame " << i;
-    ASSERT_EQ(DacComponent(2, 2), 40) << "entry 2 after frame " << i;
+    for (int c = 0; c < 3; ++c) ASSERT_EQ(DacEntry(1)[c], EntryOneLevel(int(i))) << "entry 1 after frame " << i;
+    ASSERT_EQ(DacEntry(2)[2], 40) << "entry 2 after frame " << i;
     if (i == 1 || i == 44 || i == 45 || i == 98 || i == 100) {
       ASSERT_TRUE(RowsMatch(CollapsedScreen(int(i)), 0, 199, "collapse frame " + std::to_string(i)));
     }
   });
-  SetMachineObserver(&hook);
-  CollapseScreen();
-  SetMachineObserver(nullptr);
   EXPECT_EQ(frames, 100);
-  EXPECT_EQ(DacComponent(1, 0), 0);
+  EXPECT_EQ(DacEntry(1)[0], 0);
   // What is left: row 100, columns 156..165.
   int left = 0;
   for (int offset = 0; offset < 64000; ++offset)

@@ -10,8 +10,9 @@
 #include "scene/scene_state.h"
 #include "scene/wobble_band.h"
 #include "scene_pictures.h"
-#include "screen_check.h"
 #include "tables.h"
+#include "tests/support/frame_check.h"
+#include "tests/support/machine_fixture.h"
 #include "vga/vga.h"
 
 namespace {
@@ -48,27 +49,22 @@ std::vector<uint8_t> PassImage(int k) {
   return image;
 }
 
-class SceneRunTest : public ScreenTest {
+class SceneRunTest : public GraphicsMachineTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
+    GraphicsMachineTest::SetUp();
     std::memcpy(savedWave_, WobbleTable, sizeof savedWave_);
     PulseFrame = 0;
   }
   void TearDown() override {
     std::memcpy(WobbleTable, savedWave_, sizeof savedWave_);
-    ScreenTest::TearDown();
+    GraphicsMachineTest::TearDown();
   }
   // Runs the scene with keys stored at the given relative retraces and
   // `each` called at every retrace; returns the retraces the run took.
   uint32_t Run(const std::vector<std::pair<uint32_t, uint8_t>>& keys, const std::function<void(uint32_t)>& each) {
-    RetraceHook hook(each);
-    for (auto [retrace, character] : keys) hook.StoreKeyAt(retrace, character);
-    uint32_t start = RetracesBegun();
-    SetMachineObserver(&hook);
-    RunScene();
-    SetMachineObserver(nullptr);
-    return RetracesBegun() - start;
+    for (auto [retrace, character] : keys) observer.StoreKeyAt(retrace, character);
+    return RunWatched(RunScene, each);
   }
 
  private:

@@ -5,17 +5,18 @@
 
 #include "assets.h"
 #include "scene_pictures.h"
-#include "screen_check.h"
+#include "tests/support/frame_check.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
 constexpr uint8_t kUntouched = 0xEE;
 constexpr int kTop = 170;
 
-class ScrollerTest : public ScreenTest {
+class ScrollerTest : public GraphicsMachineTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
+    GraphicsMachineTest::SetUp();
     ResetScroller();
     LoadScrollStrip();
   }

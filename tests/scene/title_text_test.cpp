@@ -6,7 +6,8 @@
 
 #include "assets.h"
 #include "scene_pictures.h"
-#include "screen_check.h"
+#include "tests/support/frame_check.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
@@ -18,10 +19,10 @@ std::vector<uint8_t> LengthPrefixed(const std::string& text) {
   return bytes;
 }
 
-class TitleTextTest : public ScreenTest {
+class TitleTextTest : public GraphicsMachineTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
+    GraphicsMachineTest::SetUp();
     std::memset(Window(), kUntouched, 0x10000);
   }
   std::vector<uint8_t> Blank() { return std::vector<uint8_t>(0x10000, kUntouched); }

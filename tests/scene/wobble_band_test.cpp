@@ -5,8 +5,9 @@
 
 #include "assets.h"
 #include "scene_pictures.h"
-#include "screen_check.h"
 #include "tables.h"
+#include "tests/support/frame_check.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
@@ -19,16 +20,16 @@ std::vector<uint8_t> BandImage(int left, int top, int width, int lastLine, int p
   return image;
 }
 
-class WobbleBandTest : public ScreenTest {
+class WobbleBandTest : public GraphicsMachineTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
+    GraphicsMachineTest::SetUp();
     std::memcpy(saved_, WobbleTable, sizeof saved_);
     std::memset(Window(), kUntouched, 0x10000);
   }
   void TearDown() override {
     std::memcpy(WobbleTable, saved_, sizeof saved_);
-    ScreenTest::TearDown();
+    GraphicsMachineTest::TearDown();
   }
   static std::vector<int> Table() { return std::vector<int>(WobbleTable, WobbleTable + 126); }
   // First column of `row` written by the band (untouched before it).
@@ -69,29 +70,45 @@ TEST_F(WobbleBandTest, FirstAndSecondPassesShiftEachLineByItsOffsetAndThePhase) 
   EXPECT_EQ(FirstWritten(58), 43);
 }
 
-TEST_F(WobbleBandTest, LinePastTheRightEdgeGoesOnAtTheNextRow) {
-  BandPhase = 100;
-  DrawWobbleBand(34, 45, 256, 0);
-  EXPECT_TRUE(WindowMatches(BandImage(34, 45, 256, 0, 100, WaveOffsets()), "phase 100"));
-  // 186 pixels on row 45 from x = 134, the other 70 at the start of row 46.
-  EXPECT_EQ(Window()[46 * 320 + 0], LogoPixels()[45 * 320 + 34 + 186]);
-  EXPECT_EQ(Window()[46 * 320 + 69], LogoPixels()[45 * 320 + 34 + 255]);
-  EXPECT_EQ(Window()[46 * 320 + 70], kUntouched);
-}
+// A pixel of the window after a large phase, and the logo pixel it shows
+// (logoX kUntouchedPixel: none, it keeps kUntouched).
+struct Probe {
+  int x, y, logoX, logoY;
+};
+constexpr int kUntouchedPixel = -1;
+// The first column a row's band line was written from; -1: none.
+struct FirstColumn {
+  int row, x;
+};
+struct PhaseCase {
+  int phase, top, lastLine;
+  const char* what;
+  std::vector<FirstColumn> firstWritten;
+  std::vector<Probe> probes;
+};
 
-TEST_F(WobbleBandTest, FullPhaseMovesTheBandOneRowDown) {
-  BandPhase = 320;
-  DrawWobbleBand(34, 45, 256, 94);
-  EXPECT_TRUE(WindowMatches(BandImage(34, 45, 256, 94, 320, WaveOffsets()), "phase 320"));
-  EXPECT_EQ(FirstWritten(45), -1);
-  EXPECT_EQ(FirstWritten(46), 34);
-}
-
-TEST_F(WobbleBandTest, DestinationWrapsAtTheEndOfTheWindow) {
-  BandPhase = 1600;  // row 199's line starts at 65314 and runs on at offset 0
-  DrawWobbleBand(34, 199, 256, 0);
-  EXPECT_TRUE(WindowMatches(BandImage(34, 199, 256, 0, 1600, WaveOffsets()), "wrapped at 65536"));
-  EXPECT_EQ(Window()[0], LogoPixels()[199 * 320 + 34 + 222]);
+TEST_F(WobbleBandTest, LargePhasesRunLinesOnAtTheNextRowAndWrapAtTheWindowEnd) {
+  const PhaseCase cases[] = {
+      // 186 pixels on row 45 from x = 134, the other 70 (logo columns 220 to
+      // 289) at the start of row 46.
+      {100, 45, 0, "phase 100", {}, {{0, 46, 220, 45}, {69, 46, 289, 45}, {70, 46, kUntouchedPixel, 0}}},
+      // A full row: the band one row down.
+      {320, 45, 94, "phase 320", {{45, -1}, {46, 34}}, {}},
+      // Row 199's line starts at 65314 and runs on at offset 0 with logo column 256.
+      {1600, 199, 0, "wrapped at 65536", {}, {{0, 0, 256, 199}}},
+  };
+  for (const PhaseCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::memset(Window(), kUntouched, 0x10000);
+    BandPhase = uint16_t(c.phase);
+    DrawWobbleBand(34, uint16_t(c.top), 256, uint16_t(c.lastLine));
+    EXPECT_TRUE(WindowMatches(BandImage(34, c.top, 256, c.lastLine, c.phase, WaveOffsets()), c.what));
+    for (const FirstColumn& first : c.firstWritten) EXPECT_EQ(FirstWritten(first.row), first.x) << "row " << first.row;
+    for (const Probe& p : c.probes) {
+      const uint8_t shown = p.logoX == kUntouchedPixel ? kUntouched : LogoPixels()[p.logoY * 320 + p.logoX];
+      EXPECT_EQ(Window()[p.y * 320 + p.x], shown) << "x=" << p.x << " y=" << p.y;
+    }
+  }
 }
 
 }  // namespace

@@ -1,37 +1,28 @@
 // Runs the real `intro` binary headless and collects what it left behind:
-// exit code, stderr, the trace and raw machine dumps.
+// exit code, output, the trace and the machine dumps.
 #pragma once
-#include <cstdint>
+#include <stdint.h>
+
 #include <string>
 #include <vector>
 
-struct MachineDump {
-  uint8_t mode = 0;
-  std::vector<uint8_t> dac, window, text;
-  uint8_t cursorColumn = 0, cursorRow = 0;
-  uint8_t Char(int column, int row) const { return text[((row - 1) * 80 + column - 1) * 2]; }
-  uint8_t Attr(int column, int row) const { return text[((row - 1) * 80 + column - 1) * 2 + 1]; }
-  std::string Row(int row) const;
-};
-
-struct TraceEvent {
-  uint64_t tUs = 0;
-  uint32_t retrace = 0;
-  std::string event;
-  std::string line;  // the whole JSON object
-  long Field(const std::string& name) const;
-};
+#include "platform/host/machine_dump.h"
+#include "platform/machine/trace.h"
 
 struct IntroRun {
   int exitCode = -1;
-  std::string stderrText;
-  std::vector<TraceEvent> trace;
-  std::string traceText;
-  // Dumps in the order their --dump options were given.
+  std::string output;             // standard output and standard error
+  std::vector<TraceEvent> trace;  // the trace file's events, read back
+  std::string traceText;          // the trace file as written
+  // The dumps in the order their points were given, read back and as written.
   std::vector<MachineDump> dumps;
   std::vector<std::string> dumpBytes;
 };
 
 // dumpPoints: retrace numbers or "exit", each dumped as .bin.
 IntroRun RunIntro(const std::vector<std::string>& arguments, const std::vector<std::string>& dumpPoints = {});
-std::vector<std::string> EventNames(const IntroRun& run);
+
+// A text cell of a dump (1-based), and the 80 characters of a row.
+uint8_t DumpChar(const MachineDump& dump, int column, int row);
+uint8_t DumpAttr(const MachineDump& dump, int column, int row);
+std::string DumpRow(const MachineDump& dump, int row);

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-#include "../scene/screen_check.h"
+#include "tests/support/frame_check.h"
+#include "tests/support/machine_fixture.h"
 #include "vga/vga.h"
 
 namespace {
@@ -28,21 +29,18 @@ int LargestIn(const Palette& palette, const Range& range) {
 // A table with components 0 to 63 spread over the entries.
 const Palette kTarget = MakePalette([](int i, int c) { return uint8_t((5 * i + 23 * c) % 64); });
 
-class PaletteFadeTest : public ScreenTest {
+class PaletteFadeTest : public GraphicsMachineTest {
  protected:
   // The DAC at the start of each retrace while `fade` runs, started at the
   // start of a frame.
   std::vector<Palette> DacPerRetrace(const std::function<void()>& fade) {
     WaitRetrace();
     std::vector<Palette> seen;
-    RetraceHook hook([&](uint32_t) {
+    RunWatched(fade, [&](uint32_t) {
       Palette now;
       std::copy_n(Dac(), 768, now.components);
       seen.push_back(now);
     });
-    SetMachineObserver(&hook);
-    fade();
-    SetMachineObserver(nullptr);
     return seen;
   }
   void FillDac(uint8_t value) { SetDacRange(0, 255, MakePalette([=](int, int) { return value; })); }
@@ -97,40 +95,43 @@ TEST_F(PaletteFadeTest, FadeOutLowersFromTheFirstPassForLargestPlusOneRetraces) 
 const Palette kReference = MakePalette([](int, int) { return uint8_t(30); });
 const Palette kWorking = MakePalette([](int i, int c) { return uint8_t((i + c) % 3 == 0 ? 0 : (i + c) % 3 == 1 ? 30 : 63); });
 
-TEST_F(PaletteFadeTest, StepUpRaisesOnlyComponentsBelowTheReferenceInItsRange) {
-  for (const Range& range : kRanges) {
-    SCOPED_TRACE("range " + std::to_string(range.first) + ".." + std::to_string(range.last));
-    FillDac(kOutside);
-    Palette working = kWorking;
-    const uint32_t retraces = RetracesBegun();
-    StepRangeUp(uint8_t(range.first), uint8_t(range.last), kReference, working);
-    EXPECT_EQ(RetracesBegun(), retraces) << "no wait";
-    Palette stepped = MakePalette([&](int i, int c) {
-      uint8_t w = kWorking.components[3 * i + c];
-      return InRange(range, i) && w < 30 ? uint8_t(w + 1) : w;
-    });
-    EXPECT_TRUE(std::equal(working.components, working.components + 768, stepped.components));
-    Palette shown = MakePalette([&](int i, int c) { return InRange(range, i) ? stepped.components[3 * i + c] : kOutside; });
-    EXPECT_TRUE(DacMatches(shown, 0, 255, "after the step"));
-  }
-}
+// A step changes each working component in the range by at most one, and
+// shows the whole working table's range on the DAC at once.
+struct Step {
+  const char* name;
+  void (*run)(const Range& range, Palette& working);
+  uint8_t (*stepped)(uint8_t working);  // a component in the range afterwards
+};
+const Step kSteps[] = {
+    {"up: only components below the reference rise",
+     [](const Range& range, Palette& working) {
+       StepRangeUp(uint8_t(range.first), uint8_t(range.last), kReference, working);
+     },
+     [](uint8_t w) { return w < 30 ? uint8_t(w + 1) : w; }},
+    {"down: every component above zero falls",
+     [](const Range& range, Palette& working) { StepRangeDown(uint8_t(range.first), uint8_t(range.last), working); },
+     [](uint8_t w) { return w > 0 ? uint8_t(w - 1) : w; }},
+};
 
-TEST_F(PaletteFadeTest, StepDownLowersEveryComponentAboveZeroInItsRange) {
-  for (const Range& range : kRanges) {
-    SCOPED_TRACE("range " + std::to_string(range.first) + ".." + std::to_string(range.last));
-    FillDac(kOutside);
-    Palette working = kWorking;
-    const uint32_t retraces = RetracesBegun();
-    StepRangeDown(uint8_t(range.first), uint8_t(range.last), working);
-    EXPECT_EQ(RetracesBegun(), retraces) << "no wait";
-    Palette stepped = MakePalette([&](int i, int c) {
-      uint8_t w = kWorking.components[3 * i + c];
-      return InRange(range, i) && w > 0 ? uint8_t(w - 1) : w;
-    });
-    EXPECT_TRUE(std::equal(working.components, working.components + 768, stepped.components));
-    Palette shown = MakePalette([&](int i, int c) { return InRange(range, i) ? stepped.components[3 * i + c] : kOutside; });
-    EXPECT_TRUE(DacMatches(shown, 0, 255, "after the step"));
-  }
+TEST_F(PaletteFadeTest, StepsMoveTheComponentsInTheirRangeOneLevelWithoutAWait) {
+  for (const Step& step : kSteps)
+    for (const Range& range : kRanges) {
+      SCOPED_TRACE(std::string("step ") + step.name + ", range " + std::to_string(range.first) + ".." +
+                   std::to_string(range.last));
+      FillDac(kOutside);
+      Palette working = kWorking;
+      const uint32_t retraces = RetracesBegun();
+      step.run(range, working);
+      EXPECT_EQ(RetracesBegun(), retraces) << "no wait";
+      Palette stepped = MakePalette([&](int i, int c) {
+        uint8_t w = kWorking.components[3 * i + c];
+        return InRange(range, i) ? step.stepped(w) : w;
+      });
+      EXPECT_TRUE(std::equal(working.components, working.components + 768, stepped.components));
+      Palette shown =
+          MakePalette([&](int i, int c) { return InRange(range, i) ? stepped.components[3 * i + c] : kOutside; });
+      EXPECT_TRUE(DacMatches(shown, 0, 255, "after the step"));
+    }
 }
 
 TEST_F(PaletteFadeTest, CrossFadeShowsThirtyThreeLinearSteps) {

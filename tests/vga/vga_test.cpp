@@ -12,18 +12,17 @@
 
 namespace {
 
-class VgaTest : public MachineTest {
+class VgaTest : public GraphicsMachineTest {
  protected:
   void SetUp() override {
-    MachineTest::SetUp();
-    SetGraphicsMode();
-    for (uint32_t i = 0; i < 65536; ++i) machine().video.graphicsWindow[i] = 0xAA;
+    GraphicsMachineTest::SetUp();
+    for (uint32_t i = 0; i < 65536; ++i) Window()[i] = 0xAA;
   }
   // Offsets of the window that no longer hold the background value.
   std::set<uint32_t> Written() {
     std::set<uint32_t> offsets;
     for (uint32_t i = 0; i < 65536; ++i)
-      if (machine().video.graphicsWindow[i] != 0xAA) offsets.insert(i);
+      if (Window()[i] != 0xAA) offsets.insert(i);
     return offsets;
   }
   static std::set<uint32_t> Range(uint32_t first, uint32_t last) {
@@ -76,7 +75,11 @@ TEST_F(VgaTest, FillRectCoversBothCornersWithoutClipping) {
     FillRect(c.x1, c.y1, c.x2, c.y2, 0);
     EXPECT_EQ(Written(), c.expected) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
   }
-  EXPECT_TRUE(column320.count(64000) && column320.count(64320));
+  // Unclipped: the column at x = 320 runs on into the offsets past the screen.
+  SetUp();
+  FillRect(320, 0, 320, 200, 9);
+  EXPECT_EQ(Window()[64000], 9);
+  EXPECT_EQ(Window()[64320], 9);
 }
 
 TEST_F(VgaTest, WaitRetraceReturnsAtTheEndOfARetraceOneFrameApart) {
@@ -114,7 +117,7 @@ TEST_F(VgaTest, SetDacEntryWritesTheMaskThenTheEntry) {
 
 TEST_F(VgaTest, GraphicsModeClearsTheWindowAndLoadsTheDefaultPalette) {
   SetGraphicsMode();
-  EXPECT_TRUE(Range(0, 65535) == Range(0, 65535) && Written().size() == 65536);  // all 0, not AA
+  EXPECT_EQ(std::vector<uint8_t>(Window(), Window() + 65536), std::vector<uint8_t>(65536, 0));
   EXPECT_EQ(Pixel(160, 100), 0);
   EXPECT_EQ(std::vector<uint8_t>(DacEntry(15), DacEntry(15) + 3), (std::vector<uint8_t>{63, 63, 63}));
   EXPECT_EQ(machine().video.mode, 0x13);
@@ -154,7 +157,7 @@ TEST_F(KeyboardTest, ReturnsTheCharacterBelow7FhElseTheScanCode) {
 }
 
 TEST_F(KeyboardTest, ReadBufferedKeyWaitsForAKeyThatArrivesLater) {
-  observer.keys = {{5, 'q', 0x10}};
+  observer.StoreKeyAt(5, 'q', 0x10);
   EXPECT_EQ(ReadBufferedKey(), 'q');
   EXPECT_EQ(machine().clock.retracesBegun, 5u);
 }

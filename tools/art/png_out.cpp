@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/frontend/png_file.h"
+#include "platform/host/png_file.h"
 
 namespace art {
 

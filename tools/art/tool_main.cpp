@@ -5,13 +5,15 @@
 
 namespace art {
 
-int RunAssetTool(int argc, char** argv, const char* name, void (*make)(const ToolPaths& paths)) {
-  if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--preview")) {
-    std::fprintf(stderr, "usage: %s FONT_FILE OUTPUT_DIR [--preview PREVIEW_DIR]\n", name);
+int RunAssetTool(int argc, char** argv, const char* name, const char* source, void (*make)(const ToolPaths& paths)) {
+  const int first = source ? 2 : 1;  // the output directory's place
+  const bool preview = argc == first + 3 && std::string(argv[first + 1]) == "--preview";
+  if (argc != first + 1 && !preview) {
+    std::fprintf(stderr, "usage: %s %s%sOUTPUT_DIR [--preview PREVIEW_DIR]\n", name, source ? source : "", source ? " " : "");
     return 2;
   }
   try {
-    make(ToolPaths{argv[1], argv[2], argc == 5 ? argv[4] : ""});
+    make(ToolPaths{source ? argv[1] : "", argv[first], preview ? argv[first + 2] : ""});
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s: %s\n", name, error.what());
     return 1;

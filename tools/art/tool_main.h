@@ -1,4 +1,4 @@
-// The command line the asset tools share: FONT_FILE OUTPUT_DIR [--preview DIR].
+// The command line the asset tools share: [SOURCE] OUTPUT_DIR [--preview DIR].
 #pragma once
 
 #include <string>
@@ -6,13 +6,14 @@
 namespace art {
 
 struct ToolPaths {
-  std::string font;     // the installed font the lettering starts from
+  std::string source;   // the drawing the tool works from; empty for a tool that draws from code alone
   std::string output;   // where the binary assets go
   std::string preview;  // where the preview pictures go; empty when none are wanted
 };
 
-// Runs `make` on the paths of the command line; a usage error gives 2 and a
-// failure of `make` (an exception) its message and 1.
-int RunAssetTool(int argc, char** argv, const char* name, void (*make)(const ToolPaths& paths));
+// Runs `make` on the paths of the command line; `source` names the source
+// argument in the usage line, or is null for a tool that takes none. A usage
+// error gives 2 and a failure of `make` (an exception) its message and 1.
+int RunAssetTool(int argc, char** argv, const char* name, const char* source, void (*make)(const ToolPaths& paths));
 
 }  // namespace art

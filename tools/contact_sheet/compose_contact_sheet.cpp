@@ -5,14 +5,11 @@
 //   compose_contact_sheet OUT.png COLUMNS CAPTION=DUMP.bin...
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
-#include "assets.h"
-#include "platform/frontend/png_file.h"
-#include "tables.h"
+#include "platform/host/machine_dump.h"
+#include "platform/host/png_file.h"
+#include "tools/art/title_caption.h"
 
 namespace {
 
@@ -20,49 +17,21 @@ constexpr int kFrameWidth = 320, kFrameHeight = 200;
 constexpr int kCellHeight = 240;            // 4:3
 constexpr int kCaptionHeight = 24;          // one line of 18-row glyphs with a margin
 constexpr int kGap = 4;                     // dark grey between cells
-constexpr int kDumpBytes = 1 + 768 + 65536 + 4000 + 2;
 constexpr uint8_t kGraphicsMode = 0x13;
 constexpr uint8_t kGapGrey = 40;
 
-bool ReadDump(const std::string& path, std::vector<uint8_t>& dump) {
-  std::ifstream in(path, std::ios::binary);
-  dump.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return int(dump.size()) == kDumpBytes && dump[0] == kGraphicsMode;
+bool ReadGraphicsDump(const std::string& path, MachineDump& dump) {
+  return ReadMachineDump(path, dump) && dump.mode == kGraphicsMode;
 }
 
 // Output row y of a cell shows frame row y * 200 / 240.
-void PutFrame(RgbImage& sheet, int left, int top, const std::vector<uint8_t>& dump) {
-  const uint8_t* dac = &dump[1];
-  const uint8_t* window = &dump[1 + 768];
+void PutFrame(RgbImage& sheet, int left, int top, const MachineDump& dump) {
   for (int y = 0; y < kCellHeight; ++y)
     for (int x = 0; x < kFrameWidth; ++x) {
-      const uint8_t* entry = dac + 3 * window[(y * kFrameHeight / kCellHeight) * kFrameWidth + x];
+      const uint8_t* entry = &dump.dac[3 * dump.window[(y * kFrameHeight / kCellHeight) * kFrameWidth + x]];
       uint8_t* px = sheet.At(left + x, top + y);
       for (int c = 0; c < 3; ++c) px[c] = ExpandComponent(entry[c]);
     }
-}
-
-const uint8_t* CaptionGlyph(char c) {
-  if (c >= 'A' && c <= 'Z') c = char(c + 0x20);
-  if (c >= 'a' && c <= 'z') return LetterGlyphs + TitleGlyphBytes * (c - 'a');
-  static const char kSigns[] = "0123456789!@:,?";
-  const char* place = c ? std::strchr(kSigns, c) : nullptr;
-  return place ? SignGlyphs + TitleGlyphBytes * (place - kSigns) : nullptr;
-}
-
-// Glyph index 0 is left as the background; 1..7 through the title colours.
-void PutCaption(RgbImage& sheet, int left, int top, const std::string& caption) {
-  for (size_t k = 0; k < caption.size() && int(k + 1) * TitleGlyphWidth <= kFrameWidth; ++k) {
-    const uint8_t* glyph = CaptionGlyph(caption[k]);
-    if (!glyph) continue;
-    for (int r = 0; r < TitleGlyphHeight; ++r)
-      for (int col = 0; col < TitleGlyphWidth; ++col) {
-        uint8_t index = glyph[r * TitleGlyphWidth + col];
-        if (index == 0) continue;
-        uint8_t* px = sheet.At(left + int(k) * TitleGlyphWidth + col, top + r);
-        for (int c = 0; c < 3; ++c) px[c] = ExpandComponent(TitleColours[3 * index + c]);
-      }
-  }
 }
 
 }  // namespace
@@ -83,14 +52,14 @@ int main(int argc, char** argv) {
     std::string cell = argv[3 + i];
     size_t equals = cell.find('=');
     if (equals == std::string::npos) return std::fprintf(stderr, "compose_contact_sheet: '%s' is not CAPTION=DUMP.bin\n", cell.c_str()), 2;
-    std::vector<uint8_t> dump;
-    if (!ReadDump(cell.substr(equals + 1), dump))
+    MachineDump dump;
+    if (!ReadGraphicsDump(cell.substr(equals + 1), dump))
       return std::fprintf(stderr, "compose_contact_sheet: '%s' is no graphics-mode dump\n", cell.substr(equals + 1).c_str()), 1;
     const int left = kGap + (i % columns) * pitchX, top = kGap + (i / columns) * pitchY;
     PutFrame(sheet, left, top, dump);
     for (int y = top + kCellHeight; y < top + kCellHeight + kCaptionHeight; ++y)
       std::memset(sheet.At(left, y), 0, kFrameWidth * 3);
-    PutCaption(sheet, left + 4, top + kCellHeight + 3, cell.substr(0, equals));
+    PutTitleCaption(sheet, left + 4, top + kCellHeight + 3, cell.substr(0, equals), kFrameWidth);
   }
   if (!WriteRgbPng(argv[1], sheet)) return std::fprintf(stderr, "compose_contact_sheet: cannot write %s\n", argv[1]), 1;
   return 0;

@@ -1,11 +1,11 @@
 #!/bin/sh
 # Writes the contact sheet of the scene's key moments from headless dumps.
-#   make_contact_sheet.sh INTRO COMPOSER OUT.png
+#   make_contact_sheet.sh INTRO SCENE_RETRACES COMPOSER OUT.png
 #
-# The retraces are worked out from the run itself: the scene starts in the
-# frame of the switch to mode 13h (retrace S in the trace), and the key is
-# taken at retrace T, after its end, so that the close's first table shows
-# at T + 1 (checked against the dumps). A dump at retrace N shows what was
+# The retraces are worked out from the run itself (SCENE_RETRACES reads them
+# from its trace): the scene starts in the frame of the switch to mode 13h
+# (retrace S), and the key is taken at retrace T, after its end, so that the
+# close's first table shows at T + 1 (checked against the dumps). A dump at retrace N shows what was
 # drawn before it:
 #   logo faded in    S + 62    the first fade's 62nd pass (largest component 62)
 #   title            S + 189   after three fades of 63 retraces
@@ -17,14 +17,14 @@
 #   collapse         T + 83    collapse frame 50
 # in this order, four to a row.
 set -eu
-intro=$1 composer=$2 out=$3
+intro=$1 retraces=$2 composer=$3 out=$4
 key=900
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 "$intro" --headless --no-fm --key $key --trace "$work/trace.json" >/dev/null
-start=$(grep '"event":"video_mode","mode":19' "$work/trace.json" | sed 's/.*"retrace":\([0-9]*\).*/\1/')
-taken=$(grep '"event":"key_taken"' "$work/trace.json" | sed 's/.*"retrace":\([0-9]*\).*/\1/')
+scene=$("$retraces" "$work/trace.json")
+start=${scene% *} taken=${scene#* }
 
 set -- \
   "logo:$((start + 62))" \

@@ -1,5 +1,7 @@
 // Writes the title font, its character sets and the scroll strip:
-//   make_font FONT_FILE OUTPUT_DIR [--preview PREVIEW_DIR]
+//   make_font GLYPH_SOURCE OUTPUT_DIR [--preview PREVIEW_DIR]
+#include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "../art/binary_file.h"
@@ -33,9 +35,11 @@ void writePreviews(const std::string& dir, const std::vector<font::Glyph>& lette
 }
 
 void MakeFont(const art::ToolPaths& paths) {
-  art::OutlineFont outline(paths.font);
-  const std::vector<font::Glyph> letters = font::letterGlyphs(outline);
-  const std::vector<font::Glyph> signs = font::signGlyphs(outline);
+  std::ifstream source(paths.source);
+  if (!source) throw std::runtime_error("cannot read " + paths.source);
+  const font::DrawnGlyphs drawn = font::readGlyphs(source);
+  const std::vector<font::Glyph> letters = font::letterGlyphs(drawn);
+  const std::vector<font::Glyph> signs = font::signGlyphs(drawn);
   const std::vector<uint8_t> strip = font::scrollStrip(font::ScrollLine, letters, signs);
   art::writeBinary(paths.output + "/letter_glyphs.bin", joined(letters));
   art::writeBinary(paths.output + "/sign_glyphs.bin", joined(signs));
@@ -47,4 +51,4 @@ void MakeFont(const art::ToolPaths& paths) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return art::RunAssetTool(argc, argv, "make_font", MakeFont); }
+int main(int argc, char** argv) { return art::RunAssetTool(argc, argv, "make_font", "GLYPH_SOURCE", MakeFont); }

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "../art/coverage.h"
-
 namespace font {
 
 const std::vector<art::Rgb6> TitleColours = {
@@ -16,29 +14,16 @@ const std::string_view ScrollLine = "@@ zyphrix @@ kest patch: stuff to zero!";
 
 namespace {
 
-constexpr int Supersample = 8;
-constexpr double CapTop = 1.0;        // first glyph row that capitals reach
-constexpr double Baseline = 17.0;     // capitals end on row 16
-constexpr double MaxInkWidth = 14.0;  // leaves a gap column between cells
-constexpr float InkThreshold = 0.4f;  // coverage that counts as ink; below 0.5 thickens strokes
+// The drawing grid of the source: capitals fill its 16 rows and 14 columns,
+// which sit one row and one column into the glyph.
+constexpr int DrawnWidth = 14, DrawnHeight = 16;
+constexpr int DrawnLeft = 1, DrawnTop = 1;
 
-// Punctuation enlarged beyond its book size so it reads at a glance.
-struct Enlargement {
-  char32_t code;
-  double scale;  // 1 = same size as in the outline font
-};
-constexpr Enlargement Enlargements[] = {{U',', 1.7}, {U':', 1.15}};
-
-double enlargementOf(char32_t code) {
-  for (const Enlargement& e : Enlargements)
-    if (e.code == code) return e.scale;
-  return 1.0;
-}
-
-constexpr uint8_t Highlight = 1;
-constexpr uint8_t LightestBody = 2;
-constexpr uint8_t DarkestBody = 6;
-constexpr uint8_t Shadow = 7;
+constexpr uint8_t Highlight = 1;     // the outermost pixel of the top and left edges
+constexpr uint8_t Bevel = 2;         // the pixel inside it
+constexpr uint8_t LightestBody = 3;  // the body darkens from here at the top ...
+constexpr uint8_t DarkestBody = 6;   // ... to here at the foot
+constexpr uint8_t Outline = 7;       // the lower right edges
 
 using Mask = std::array<bool, GlyphBytes>;
 
@@ -46,52 +31,24 @@ bool inked(const Mask& mask, int x, int y) {
   return x >= 0 && y >= 0 && x < GlyphWidth && y < GlyphHeight && mask[y * GlyphWidth + x];
 }
 
-// Scales the outline so capitals fill rows 1..16 and squeezes wide shapes
-// to fit the cell, then centres the ink horizontally.
-Mask outlineMask(art::OutlineFont& font, char32_t code) {
-  const double capHeight = (Baseline - CapTop) * Supersample;
-  font.setStyle(1000.0, 1.0, 0.0);
-  const art::InkBox capital = font.measureChar(U'H', 0.0, 0.0);
-  const double emSize = 1000.0 * capHeight / capital.height() * enlargementOf(code);
-  font.setStyle(emSize, 1.0, 0.0);
-  const art::InkBox natural = font.measureChar(code, 0.0, 0.0);
-  const double widthScale = std::min(1.0, MaxInkWidth * Supersample / natural.width());
-  font.setStyle(emSize, widthScale, 0.0);
-  const art::InkBox squeezed = font.measureChar(code, 0.0, 0.0);
-  const double left = std::round((GlyphWidth - squeezed.width() / Supersample) / 2.0) * Supersample;
-
-  // Enlarged marks that would hang below the cell are lifted back into it.
-  const double lifted = std::min(Baseline * Supersample, GlyphHeight * Supersample - squeezed.bottom);
-  const double baseline = enlargementOf(code) > 1.0 ? lifted : Baseline * Supersample;
-
-  art::Grid fine(GlyphWidth * Supersample, GlyphHeight * Supersample);
-  font.drawChar(fine, code, left - squeezed.left, baseline);
-  const art::Grid coarse = art::downsample(fine, Supersample);
-  Mask mask{};
-  for (int i = 0; i < GlyphBytes; ++i) mask[i] = coarse.at(i % GlyphWidth, i / GlyphWidth) >= InkThreshold;
-  return mask;
-}
-
-// Light falls from above: the top edge is white, the body darkens downwards
-// through the blues and the lower edge takes the darkest blue.
+// Light falls from the upper left: two pixels of light along the top and
+// left edges, the body darkening downwards, and an unbroken outline of the
+// darkest blue wherever the ink ends to the right or below, so the letters
+// stand off the black.
 Glyph shadeStrokes(const Mask& mask) {
-  int top = GlyphHeight, bottom = 0;
-  for (int i = 0; i < GlyphBytes; ++i) {
-    if (!mask[i]) continue;
-    top = std::min(top, i / GlyphWidth);
-    bottom = std::max(bottom, i / GlyphWidth);
-  }
   Glyph glyph{};
-  for (int y = top; y <= bottom; ++y) {
-    const double depth = bottom > top ? double(y - top) / (bottom - top) : 0.0;
+  for (int y = 0; y < GlyphHeight; ++y) {
+    const double depth = double(std::clamp(y - DrawnTop, 0, DrawnHeight - 1)) / (DrawnHeight - 1);
     const uint8_t body = uint8_t(LightestBody + std::lround(depth * (DarkestBody - LightestBody)));
     for (int x = 0; x < GlyphWidth; ++x) {
       if (!inked(mask, x, y)) continue;
       uint8_t shade = body;
-      if (!inked(mask, x, y - 1))
+      if (!inked(mask, x + 1, y) || !inked(mask, x, y + 1) || !inked(mask, x + 1, y + 1))
+        shade = Outline;
+      else if (!inked(mask, x, y - 1) || !inked(mask, x - 1, y))
         shade = Highlight;
-      else if (!inked(mask, x, y + 1) || !inked(mask, x + 1, y))
-        shade = Shadow;
+      else if (!inked(mask, x, y - 2) || !inked(mask, x - 2, y))
+        shade = Bevel;
       glyph[y * GlyphWidth + x] = shade;
     }
   }
@@ -118,21 +75,55 @@ Glyph ball() {
   return glyph;
 }
 
-Glyph characterGlyph(art::OutlineFont& font, char32_t code) {
-  return code == U'@' ? ball() : shadeStrokes(outlineMask(font, code));
+}  // namespace
+
+DrawnGlyphs readGlyphs(std::istream& source) {
+  DrawnGlyphs drawn;
+  std::string line;
+  int lineNumber = 0;
+  auto fail = [&](const std::string& why) {
+    throw std::runtime_error("glyph source line " + std::to_string(lineNumber) + ": " + why);
+  };
+  while (std::getline(source, line)) {
+    ++lineNumber;
+    if (line.empty() || line[0] == '#') continue;
+    if (line.rfind("glyph ", 0) != 0 || line.size() != 7) fail("expected 'glyph C'");
+    const char code = line[6];
+    if (drawn.count(code)) fail(std::string("'") + code + "' is drawn twice");
+    Mask mask{};
+    for (int row = 0; row < DrawnHeight; ++row) {
+      ++lineNumber;
+      if (!std::getline(source, line) || int(line.size()) != DrawnWidth) fail("a glyph row is 14 of 'X' and '.'");
+      for (int col = 0; col < DrawnWidth; ++col) {
+        if (line[col] != 'X' && line[col] != '.') fail("a glyph row is 14 of 'X' and '.'");
+        mask[(DrawnTop + row) * GlyphWidth + DrawnLeft + col] = line[col] == 'X';
+      }
+    }
+    drawn[code] = mask;
+  }
+  return drawn;
+}
+
+namespace {
+
+Glyph characterGlyph(const DrawnGlyphs& drawn, char code) {
+  if (code == '@') return ball();
+  const auto found = drawn.find(code);
+  if (found == drawn.end()) throw std::runtime_error(std::string("the glyph source lacks '") + code + "'");
+  return shadeStrokes(found->second);
 }
 
 }  // namespace
 
-std::vector<Glyph> letterGlyphs(art::OutlineFont& font) {
+std::vector<Glyph> letterGlyphs(const DrawnGlyphs& drawn) {
   std::vector<Glyph> glyphs;
-  for (char32_t code = U'A'; code <= U'Z'; ++code) glyphs.push_back(characterGlyph(font, code));
+  for (char code = 'A'; code <= 'Z'; ++code) glyphs.push_back(characterGlyph(drawn, code));
   return glyphs;
 }
 
-std::vector<Glyph> signGlyphs(art::OutlineFont& font) {
+std::vector<Glyph> signGlyphs(const DrawnGlyphs& drawn) {
   std::vector<Glyph> glyphs;
-  for (char sign : SignOrder) glyphs.push_back(characterGlyph(font, char32_t(sign)));
+  for (char sign : SignOrder) glyphs.push_back(characterGlyph(drawn, sign));
   return glyphs;
 }
 

@@ -4,12 +4,13 @@
 
 #include <array>
 #include <cstdint>
+#include <istream>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "../art/png_out.h"
-#include "../art/text_raster.h"
 
 namespace font {
 
@@ -28,8 +29,13 @@ extern const std::vector<art::Rgb6> TitleColours;
 // The credit line shown in the scroll strip: 40 characters the font has.
 extern const std::string_view ScrollLine;
 
-std::vector<Glyph> letterGlyphs(art::OutlineFont& font);  // 'a' to 'z', capital shapes
-std::vector<Glyph> signGlyphs(art::OutlineFont& font);    // in SignOrder
+// The hand-drawn shapes of the glyph source (title_font.glyphs), by the
+// character they draw: ink pixels set, placed in the 16 x 18 glyph.
+using DrawnGlyphs = std::map<char, std::array<bool, GlyphBytes>>;
+DrawnGlyphs readGlyphs(std::istream& source);  // throws on a malformed source
+
+std::vector<Glyph> letterGlyphs(const DrawnGlyphs& drawn);  // 'a' to 'z', capital shapes
+std::vector<Glyph> signGlyphs(const DrawnGlyphs& drawn);    // in SignOrder, "@" the ball
 
 // A 256-bit membership set: bit c % 8 of byte c / 8 marks character c.
 std::vector<uint8_t> characterSet(std::string_view members);

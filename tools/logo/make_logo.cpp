@@ -1,4 +1,4 @@
-// Writes the title picture:  make_logo FONT_FILE OUTPUT_DIR [--preview PREVIEW_DIR]
+// Writes the title picture:  make_logo OUTPUT_DIR [--preview PREVIEW_DIR]
 #include <string>
 
 #include "../art/binary_file.h"
@@ -10,8 +10,7 @@ namespace {
 constexpr int PreviewScale = 3;  // enlargement of the preview picture
 
 void MakeLogo(const art::ToolPaths& paths) {
-  art::OutlineFont blockFont(paths.font);
-  const std::vector<uint8_t> pixels = logo::logoPixels(blockFont);
+  const std::vector<uint8_t> pixels = logo::logoPixels();
   const std::vector<art::Rgb6> palette = logo::logoPalette();
   art::writeBinary(paths.output + "/logo.rix", logo::rixFile(pixels, palette));
   if (!paths.preview.empty())
@@ -21,4 +20,4 @@ void MakeLogo(const art::ToolPaths& paths) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return art::RunAssetTool(argc, argv, "make_logo", MakeLogo); }
+int main(int argc, char** argv) { return art::RunAssetTool(argc, argv, "make_logo", nullptr, MakeLogo); }

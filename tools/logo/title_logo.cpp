@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
 #include "../art/coverage.h"
+#include "block_letters.h"
 #include "brush.h"
 
 namespace logo {
@@ -15,20 +15,27 @@ constexpr int Fine = 4;  // drawing happens on a grid this many times finer than
 
 // Palette plan: entry 0 and the run-time entries 1..10 stay black; each
 // ramp runs from just above black to its brightest so soft edges and
-// shadows fade into the background along one ramp.
-constexpr int SilverFirst = 11, SilverCount = 92;  // entries 11..102
+// shadows fade into the background along one ramp. The chrome has two:
+// the sky it mirrors above its horizon and the ground below.
+constexpr int SkyFirst = 11, SkyCount = 46;        // entries 11..56
+constexpr int GroundFirst = 57, GroundCount = 46;  // entries 57..102
 constexpr int RedFirst = 103, RedCount = 92;       // entries 103..194
 constexpr int MaxLevel = 62;                       // brightest DAC level used
 
-// "VuRK" placement in picture pixels.
-constexpr std::string_view BlockWord = "VuRK";
-constexpr double BlockCapHeight = 44.0;
-constexpr double BlockLeft = 38.0;
-constexpr double BlockBaseline = 91.0;
-constexpr double BlockWidthScale = 1.08;  // a touch wider than the book face
-constexpr double BlockTracking = -2.0;    // pixels between letters
+// The chrome's horizon, as a fraction of the cap height from the top.
+constexpr double Horizon = 0.52;
 
-// "PeNT" as brush strokes in picture pixels, drawn leaning right.
+// Where each capital catches the light: one glint per letter, in letter
+// units from its left edge and the cap top.
+struct Glint {
+  double x, y;
+};
+constexpr Glint Glints[BlockLetterCount] = {{4, 5}, {34, 15}, {3, 5}, {37, 5}};
+constexpr double GlintReach = 5.5;  // arm length of the star in picture pixels
+constexpr float ShadowLevel = 0.12f;  // the capitals' shadow on the background
+
+// "PeNT" as brush strokes, drawn leaning right on a grid of their own and
+// set into the picture by ScriptPlacement.
 const std::vector<Stroke> ScriptStrokes = {
     // P: main downstroke, then the bowl swung in from the left back to the stem
     {{{116, 62}, {115, 88}, {111, 112}, {103, 133}}, 10.0, 0.1, 0.4},
@@ -36,8 +43,6 @@ const std::vector<Stroke> ScriptStrokes = {
      8.0,
      0.2,
      0.2},
-    // a swash from under the V that runs into the foot of the P
-    {{{44, 116}, {50, 129}, {74, 132}, {104, 126}}, 4.5, 0.5, 0.2},
     // e
     {{{148, 119},
       {162, 118},
@@ -55,14 +60,32 @@ const std::vector<Stroke> ScriptStrokes = {
      5.5,
      0.15,
      0.3},
-    // N: thin upstroke, broad diagonal, rising stem with a curl
+    // N: thin upstroke, broad diagonal, rising stem with a short curl
     {{{187, 131}, {190, 110}, {194, 86}, {199, 64}}, 7.0, 0.3, 0.0},
     {{{199, 64}, {207, 88}, {215, 110}, {225, 131}}, 8.0, 0.0, 0.0},
-    {{{225, 131}, {228, 108}, {232, 86}, {237, 66}, {239, 61}, {242, 59}, {245, 60}}, 6.0, 0.0, 0.3},
-    // T: rising bar over a broad stem that dries out at the foot
-    {{{236, 72}, {250, 62}, {270, 59}, {286, 61}}, 6.0, 0.2, 0.4},
-    {{{267, 61}, {266, 88}, {263, 112}, {257, 134}}, 8.5, 0.05, 0.45},
+    {{{225, 131}, {228, 108}, {231, 88}, {234, 70}, {235, 66}, {237, 64}, {239, 64}}, 6.0, 0.0, 0.3},
+    // T, set apart from the N's curl: rising bar over a broad stem that dries out at the foot
+    {{{252, 70}, {264, 63}, {278, 60}, {292, 61}}, 6.5, 0.15, 0.15},
+    {{{275, 62}, {274, 88}, {271, 112}, {265, 134}}, 8.5, 0.05, 0.45},
 };
+
+// The script lies mostly below the capitals, so the P's bowl stands free:
+// the strokes' grid is scaled and moved to picture pixels.
+struct Placement {
+  double scaleX, scaleY, scaleWidth, left, top, fromX, fromY;
+};
+constexpr Placement ScriptPlacement = {0.78, 0.64, 0.9, 92.0, 86.0, 44.0, 57.0};
+
+std::vector<Stroke> placedScript() {
+  std::vector<Stroke> placed = ScriptStrokes;
+  const Placement& p = ScriptPlacement;
+  for (Stroke& stroke : placed) {
+    for (Point& point : stroke.path)
+      point = {p.left + (point.x - p.fromX) * p.scaleX, p.top + (point.y - p.fromY) * p.scaleY};
+    stroke.width *= p.scaleWidth;
+  }
+  return placed;
+}
 
 struct Light {
   double x, y, z;
@@ -91,42 +114,53 @@ art::Grid relief(const art::Grid& mask, int radius, double depth) {
   return lit;
 }
 
-// Polished metal: a bright sky fading to a horizon line across the middle,
-// then dark ground brightening towards the baseline.
+// Polished metal: a bright sky fading to a dark horizon line across the
+// middle, then dark ground brightening towards the baseline.
 double chromeBand(double t) {
-  if (t < 0.52) return 0.98 - 0.5 * smoothstep(0.0, 0.52, t);
-  return 0.22 + 0.62 * smoothstep(0.52, 1.05, t);
+  if (t < Horizon) return 0.98 - 0.62 * smoothstep(0.0, Horizon, t);
+  return 0.12 + 0.70 * smoothstep(Horizon, 1.05, t);
 }
 
-art::Grid blockMask(art::OutlineFont& font) {
-  font.setStyle(1000.0, 1.0, 0.0);
-  const double emSize = 1000.0 * BlockCapHeight * Fine / font.measureChar(U'H', 0, 0).height();
-  font.setStyle(emSize, BlockWidthScale, 0.0);
-  art::Grid mask(PictureWidth * Fine, PictureHeight * Fine);
-  double pen = BlockLeft * Fine;
-  for (char c : BlockWord) pen += font.drawChar(mask, char32_t(c), pen, BlockBaseline * Fine) + BlockTracking * Fine;
-  return mask;
-}
+double capTopFine() { return BlockCapTop * Fine; }
+double baselineFine() { return BlockBaseline * Fine; }
 
 art::Grid silverShade(const art::Grid& mask) {
   const art::Grid bevel = relief(mask, 3 * Fine / 2, 110.0);
-  const double top = (BlockBaseline - BlockCapHeight) * Fine, bottom = BlockBaseline * Fine;
   art::Grid shade(mask.width(), mask.height());
   for (int y = 0; y < mask.height(); ++y) {
-    const double band = chromeBand((y - top) / (bottom - top));
+    const double band = chromeBand((y - capTopFine()) / (baselineFine() - capTopFine()));
     for (int x = 0; x < mask.width(); ++x) {
       const double lit = bevel.at(x, y);
-      const double glint = std::pow(std::max(0.0, lit - 1.0), 1.5);
-      shade.at(x, y) = float(std::clamp(band * lit + glint, 0.0, 1.0));
+      const double sheen = std::pow(std::max(0.0, lit - 1.0), 1.5);
+      shade.at(x, y) = float(std::clamp(band * lit + sheen, 0.0, 1.0));
     }
   }
   return shade;
 }
 
+// A four-pointed star: a hot centre and thin arms along the rows and columns.
+art::Grid glints() {
+  art::Grid light(PictureWidth * Fine, PictureHeight * Fine);
+  const BlockLetter* letters = blockLetters();
+  for (int i = 0; i < BlockLetterCount; ++i) {
+    const double cx = (letters[i].left + Glints[i].x) * Fine, cy = (BlockCapTop + Glints[i].y) * Fine;
+    const int reach = int(GlintReach * Fine) + 1;
+    for (int y = int(cy) - reach; y <= int(cy) + reach; ++y)
+      for (int x = int(cx) - reach; x <= int(cx) + reach; ++x) {
+        const double dx = std::fabs(x + 0.5 - cx) / Fine, dy = std::fabs(y + 0.5 - cy) / Fine;
+        const double arms = std::max(std::max(0.0, 1.0 - dx / GlintReach) * std::exp(-dy * 3.0),
+                                     std::max(0.0, 1.0 - dy / GlintReach) * std::exp(-dx * 3.0));
+        const double centre = std::exp(-(dx * dx + dy * dy) * 1.5);
+        light.at(x, y) = std::max(light.at(x, y), float(std::max(arms, centre)));
+      }
+  }
+  return light;
+}
+
 art::Grid redShade(const BrushLayer& paint) {
   const art::Grid bevel = relief(paint.coverage, Fine, 40.0);
   art::Grid shade(paint.coverage.width(), paint.coverage.height());
-  const double top = 56.0 * Fine, bottom = 137.0 * Fine;
+  const double top = ScriptPlacement.top * Fine, bottom = (ContentBottom + 1) * Fine;
   for (int y = 0; y < shade.height(); ++y) {
     const double depth = std::clamp((y - top) / (bottom - top), 0.0, 1.0);
     for (int x = 0; x < shade.width(); ++x) {
@@ -156,38 +190,51 @@ uint8_t rampIndex(double level, int first, int count) {
   return level * count < 0.5 ? 0 : uint8_t(first + std::clamp(step, 0, count - 1));
 }
 
+art::Rgb6 level(double red, double green, double blue) {
+  auto component = [](double v) { return uint8_t(std::lround(MaxLevel * std::clamp(v, 0.0, 1.0))); };
+  return {component(red), component(green), component(blue)};
+}
+
 }  // namespace
 
 std::vector<art::Rgb6> logoPalette() {
   std::vector<art::Rgb6> palette(256, art::Rgb6{0, 0, 0});
-  for (int i = 0; i < SilverCount; ++i) {
-    const double t = double(i + 1) / SilverCount;
-    // A faint blue cast in the shadows reads as cold metal.
-    palette[SilverFirst + i] = {uint8_t(std::lround(MaxLevel * std::pow(t, 1.08))),
-                                uint8_t(std::lround(MaxLevel * std::pow(t, 1.03))),
-                                uint8_t(std::lround(MaxLevel * std::pow(t, 0.92)))};
+  // Both chrome ramps read as silver-grey; the sky's is cool, its dark end
+  // the deep blue of the horizon, the ground's warm like earth.
+  for (int i = 0; i < SkyCount; ++i) {
+    const double t = double(i + 1) / SkyCount;
+    palette[SkyFirst + i] = level(std::pow(t, 1.25), std::pow(t, 1.1), std::pow(t, 0.8));
   }
+  for (int i = 0; i < GroundCount; ++i) {
+    const double t = double(i + 1) / GroundCount;
+    palette[GroundFirst + i] = level(std::pow(t, 0.85), std::pow(t, 1.05), std::pow(t, 1.45));
+  }
+  // Deep red up to full red, then warming to orange and a hot yellow tip.
+  // Below full red the entries are pure red: a fade-in, which raises every
+  // component by one step at a time, then shows them red all the way.
   for (int i = 0; i < RedCount; ++i) {
     const double t = double(i + 1) / RedCount;
-    // Deep red up to full red, then warming to orange and a hot yellow tip.
-    palette[RedFirst + i] = {uint8_t(std::lround(MaxLevel * std::min(1.0, t / 0.62))),
-                             uint8_t(std::lround(MaxLevel * 0.9 * std::pow(smoothstep(0.55, 1.0, t), 1.3))),
-                             uint8_t(std::lround(MaxLevel * 0.12 * t + MaxLevel * 0.5 * smoothstep(0.88, 1.0, t)))};
+    palette[RedFirst + i] = level(std::min(1.0, t / 0.62), 0.9 * std::pow(smoothstep(0.62, 1.0, t), 1.3),
+                                  0.5 * smoothstep(0.9, 1.0, t));
   }
   return palette;
 }
 
-std::vector<uint8_t> logoPixels(art::OutlineFont& blockFont) {
-  const art::Grid block = blockMask(blockFont);
+std::vector<uint8_t> logoPixels() {
+  const art::Grid block = blockMask(PictureWidth, PictureHeight, Fine);
   const art::Grid silver = silverShade(block);
-  const BrushLayer script = paintStrokes(ScriptStrokes, PictureWidth, PictureHeight, Fine);
+  const art::Grid glint = glints();
+  // The capitals stand a little off the background: a soft shadow to the lower right.
+  const art::Grid shadow = art::blur(art::shifted(block, 3 * Fine, 4 * Fine), 2 * Fine);
+  const BrushLayer script = paintStrokes(placedScript(), PictureWidth, PictureHeight, Fine);
   const art::Grid red = redShade(script);
   const art::Grid cut = cutOut(block);
 
   art::Grid silverLight(block.width(), block.height()), redLight(block.width(), block.height());
   for (int y = 0; y < block.height(); ++y) {
     for (int x = 0; x < block.width(); ++x) {
-      silverLight.at(x, y) = block.at(x, y) * silver.at(x, y);
+      const float cast = ShadowLevel * shadow.at(x, y) * (1.0f - block.at(x, y));
+      silverLight.at(x, y) = std::max({block.at(x, y) * silver.at(x, y), glint.at(x, y), cast});
       redLight.at(x, y) = (1.0f - cut.at(x, y)) * script.coverage.at(x, y) * red.at(x, y);
     }
   }
@@ -198,7 +245,10 @@ std::vector<uint8_t> logoPixels(art::OutlineFont& blockFont) {
   for (int y = 0; y < PictureHeight; ++y) {
     for (int x = 0; x < PictureWidth; ++x) {
       const double s = silverPixels.at(x, y), r = redPixels.at(x, y);
-      pixels[y * PictureWidth + x] = s >= r ? rampIndex(s, SilverFirst, SilverCount) : rampIndex(r, RedFirst, RedCount);
+      const bool sky = y < BlockCapTop + Horizon * (BlockBaseline - BlockCapTop);
+      pixels[y * PictureWidth + x] = s < r    ? rampIndex(r, RedFirst, RedCount)
+                                     : sky ? rampIndex(s, SkyFirst, SkyCount)
+                                           : rampIndex(s, GroundFirst, GroundCount);
     }
   }
   return pixels;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "../art/png_out.h"
-#include "../art/text_raster.h"
 
 namespace logo {
 
@@ -17,7 +16,7 @@ constexpr int PictureHeight = 200;
 constexpr int ContentLeft = 36, ContentRight = 287, ContentTop = 45, ContentBottom = 137;
 
 std::vector<art::Rgb6> logoPalette();
-std::vector<uint8_t> logoPixels(art::OutlineFont& blockFont);
+std::vector<uint8_t> logoPixels();
 
 // Head, 768-byte palette and 64000 uncompressed pixels: 64778 bytes.
 std::vector<uint8_t> rixFile(const std::vector<uint8_t>& pixels, const std::vector<art::Rgb6>& palette);

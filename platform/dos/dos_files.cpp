@@ -1,0 +1,130 @@
+// The DOS file services over interrupt 21h. A critical disk error reaches
+// the program's handler (start.S), which fails the call: DOS then returns
+// error 83, and the caller gets 150 plus the error number the handler kept.
+#include "platform/api/dos_files.h"
+
+#include "platform/dos/real_mode.h"
+
+extern "C" volatile uint16_t dos_critical_error;
+
+namespace {
+
+constexpr uint16_t kFailedOnCriticalError = 83;
+constexpr uint16_t kCriticalErrorBase = 150;
+constexpr uint16_t kInvalidDrive = 0xFFFF;
+constexpr int32_t kMostFreeBytes = 0x7FFFFFFF;
+
+// DOS functions, in AH (with AL where it selects).
+constexpr uint16_t kCreate = 0x3C00;
+constexpr uint16_t kOpenReadWrite = 0x3D02;
+constexpr uint16_t kClose = 0x3E00;
+constexpr uint16_t kRead = 0x3F00;
+constexpr uint16_t kWrite = 0x4000;
+constexpr uint16_t kDelete = 0x4100;
+constexpr uint16_t kSeekFromStart = 0x4200;
+constexpr uint16_t kSeekFromHere = 0x4201;
+constexpr uint16_t kSeekFromEnd = 0x4202;
+constexpr uint16_t kCommit = 0x6800;
+constexpr uint16_t kFreeSpace = 0x3600;
+
+uint16_t Near(const void* pointer) { return static_cast<uint16_t>(reinterpret_cast<uint32_t>(pointer)); }
+
+uint16_t ErrorOf(const Registers& r) {
+  if (!r.carry) return 0;
+  return r.ax == kFailedOnCriticalError ? static_cast<uint16_t>(kCriticalErrorBase + dos_critical_error) : r.ax;
+}
+
+uint16_t Call(Registers& r) {
+  CallDos(r);
+  return ErrorOf(r);
+}
+
+uint16_t OpenWith(uint16_t function, const char* name, FileHandle* handle) {
+  Registers r;
+  r.ax = function;
+  r.dx = Near(name);
+  uint16_t error = Call(r);
+  if (error == 0) *handle = r.ax;
+  return error;
+}
+
+uint16_t Transfer(uint16_t function, FileHandle handle, const uint8_t* buffer, uint16_t count, uint16_t* transferred) {
+  Registers r;
+  r.ax = function;
+  r.bx = handle;
+  r.cx = count;
+  r.dx = Near(buffer);
+  uint16_t error = Call(r);
+  *transferred = error == 0 ? r.ax : 0;
+  return error;
+}
+
+uint16_t Seek(uint16_t function, FileHandle handle, uint32_t offset, uint32_t* position) {
+  Registers r;
+  r.ax = function;
+  r.bx = handle;
+  r.cx = static_cast<uint16_t>(offset >> 16);
+  r.dx = static_cast<uint16_t>(offset);
+  uint16_t error = Call(r);
+  if (error == 0) *position = static_cast<uint32_t>(r.dx) << 16 | r.ax;
+  return error;
+}
+
+}  // namespace
+
+uint16_t DosOpenFile(const char* name, FileHandle* handle) { return OpenWith(kOpenReadWrite, name, handle); }
+
+uint16_t DosCreateFile(const char* name, FileHandle* handle) { return OpenWith(kCreate, name, handle); }
+
+uint16_t DosReadFile(FileHandle handle, uint8_t* buffer, uint16_t count, uint16_t* transferred) {
+  return Transfer(kRead, handle, buffer, count, transferred);
+}
+
+uint16_t DosWriteFile(FileHandle handle, const uint8_t* buffer, uint16_t count, uint16_t* transferred) {
+  return Transfer(kWrite, handle, buffer, count, transferred);
+}
+
+uint16_t DosSeekFile(FileHandle handle, uint32_t offset) {
+  uint32_t position;
+  return Seek(kSeekFromStart, handle, offset, &position);
+}
+
+// The size is where the end is; the position is put back afterwards.
+uint16_t DosFileSize(FileHandle handle, int32_t* size) {
+  uint32_t here, end, back;
+  if (uint16_t error = Seek(kSeekFromHere, handle, 0, &here)) return error;
+  if (uint16_t error = Seek(kSeekFromEnd, handle, 0, &end)) return error;
+  if (uint16_t error = Seek(kSeekFromStart, handle, here, &back)) return error;
+  *size = static_cast<int32_t>(end);
+  return 0;
+}
+
+// What was written is committed to the disk before the handle goes: the
+// patcher changes BASE.DAT only after closing a complete BASE.BAK.
+uint16_t DosCloseFile(FileHandle handle) {
+  Registers commit;
+  commit.ax = kCommit;
+  commit.bx = handle;
+  if (uint16_t error = Call(commit)) return error;
+  Registers close;
+  close.ax = kClose;
+  close.bx = handle;
+  return Call(close);
+}
+
+uint16_t DosDeleteFile(const char* name) {
+  Registers r;
+  r.ax = kDelete;
+  r.dx = Near(name);
+  return Call(r);
+}
+
+int32_t DosFreeSpace() {
+  Registers r;
+  r.ax = kFreeSpace;  // DL = 0: the current drive
+  CallDos(r);
+  if (r.ax == kInvalidDrive) return -1;
+  uint32_t clusterBytes = static_cast<uint32_t>(r.ax) * r.cx;
+  if (clusterBytes != 0 && r.bx > kMostFreeBytes / clusterBytes) return kMostFreeBytes;
+  return static_cast<int32_t>(clusterBytes * r.bx);
+}

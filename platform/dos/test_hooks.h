@@ -1,0 +1,25 @@
+// The points where the test build of the DOS platform calls its hooks
+// (tests/dos/): the same code compiled with DOS_TEST_HOOKS and linked with
+// them. The release programs are built without, and there these calls
+// compile to nothing.
+#pragma once
+#include <stdint.h>
+
+#ifdef DOS_TEST_HOOKS
+constexpr bool kTestHooks = true;
+#else
+constexpr bool kTestHooks = false;
+#endif
+
+// First of all, before the runtime sets its vectors.
+void HookStart();
+// Every read of the input status register, with the value read.
+void HookStatusRead(uint8_t status);
+void HookPortWrite(uint16_t port, uint8_t value);
+// The handler the program installs on a vector; the hooks may stand a
+// counting one in front of it.
+void (*HookProgramHandler(void (*handler)()))();
+// The bytes the heap may hand out.
+uint16_t HookHeapBytes(uint16_t available);
+// The program ends with this code, after its last output, vectors restored.
+void HookExit(uint8_t code);

@@ -1,0 +1,70 @@
+// The video memory windows: the graphics window at A000h and the colour text
+// buffer at B800h, whose 32 KiB wrap like the emulated PC's text memory.
+#include "platform/api/video_memory.h"
+
+#include "platform/dos/real_mode.h"
+
+namespace {
+
+constexpr uint16_t kGraphicsSegment = 0xA000;
+constexpr uint16_t kTextSegment = 0xB800;
+constexpr uint32_t kGraphicsBytes = 0x10000;
+constexpr uint32_t kTextBytes = 0x8000;
+// The longest run one string instruction moves: a converted pointer's
+// offset (0 to 15) plus this stays inside its segment.
+constexpr uint32_t kLongestRun = 0xFFF0;
+
+uint16_t Wrapped(uint32_t offset, uint32_t windowBytes) { return static_cast<uint16_t>(offset & (windowBytes - 1)); }
+
+uint32_t Smallest(uint32_t a, uint32_t b) { return a < b ? a : b; }
+
+// Moves count bytes between memory and a window from offset on, in runs
+// that neither pass the window's end (the offset wraps to 0 there) nor a
+// 64 KiB step of the memory pointer (the near data ends at one).
+template <bool intoWindow>
+void CopyWindow(uint16_t segment, uint32_t windowBytes, uint16_t offset, const uint8_t* memory, uint16_t count) {
+  uint32_t at = Wrapped(offset, windowBytes);
+  uint32_t pointer = reinterpret_cast<uint32_t>(memory);
+  while (count > 0) {
+    uint32_t run = Smallest(Smallest(count, windowBytes - at), Smallest(0x10000 - (pointer & 0xFFFF), kLongestRun));
+    FarAddress window = {segment, static_cast<uint16_t>(at)};
+    FarAddress near = FarAddressOf(reinterpret_cast<const void*>(pointer));
+    if (intoWindow) FarCopy(window, near, static_cast<uint16_t>(run));
+    else FarCopy(near, window, static_cast<uint16_t>(run));
+    at = Wrapped(at + run, windowBytes);
+    pointer += run;
+    count = static_cast<uint16_t>(count - run);
+  }
+}
+
+}  // namespace
+
+void VgaWindowWrite(uint16_t offset, uint8_t value) { FarWriteByte(kGraphicsSegment, offset, value); }
+
+uint8_t VgaWindowRead(uint16_t offset) { return FarReadByte(kGraphicsSegment, offset); }
+
+void VgaWindowCopyIn(uint16_t offset, const uint8_t* source, uint16_t count) {
+  CopyWindow<true>(kGraphicsSegment, kGraphicsBytes, offset, source, count);
+}
+
+void VgaWindowFill(uint16_t offset, uint16_t count, uint8_t value) {
+  uint32_t at = offset;
+  while (count > 0) {
+    uint32_t run = Smallest(count, Smallest(kGraphicsBytes - at, kLongestRun));
+    FarFill({kGraphicsSegment, static_cast<uint16_t>(at)}, value, static_cast<uint16_t>(run));
+    at = Wrapped(at + run, kGraphicsBytes);
+    count = static_cast<uint16_t>(count - run);
+  }
+}
+
+void TextBufferWrite(uint16_t offset, uint8_t value) { FarWriteByte(kTextSegment, Wrapped(offset, kTextBytes), value); }
+
+uint8_t TextBufferRead(uint16_t offset) { return FarReadByte(kTextSegment, Wrapped(offset, kTextBytes)); }
+
+void TextBufferCopyIn(uint16_t offset, const uint8_t* source, uint16_t count) {
+  CopyWindow<true>(kTextSegment, kTextBytes, offset, source, count);
+}
+
+void TextBufferCopyOut(uint16_t offset, uint8_t* destination, uint16_t count) {
+  CopyWindow<false>(kTextSegment, kTextBytes, offset, destination, count);
+}

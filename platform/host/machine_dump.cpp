@@ -1,0 +1,45 @@
+#include "platform/host/machine_dump.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "platform/host/png_file.h"
+#include "platform/host/viewer_picture.h"
+#include "platform/machine/machine.h"
+
+bool WriteMachineDump(const Machine& machine, const std::string& file) {
+  if (file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0) {
+    if (InGraphicsMode(machine)) return WriteIndexedPng(file, CaptureGraphicsFrame(machine));
+    return WriteRgbPng(file, RenderTextScreen(machine, true));
+  }
+  FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out) return false;
+  const Video& v = machine.video;
+  uint8_t cursor[2] = {static_cast<uint8_t>(v.cursorColumn + 1), static_cast<uint8_t>(v.cursorRow + 1)};
+  std::fwrite(&v.mode, 1, 1, out);
+  std::fwrite(machine.dac.components, 1, sizeof machine.dac.components, out);
+  std::fwrite(v.graphicsWindow, 1, sizeof v.graphicsWindow, out);
+  std::fwrite(v.textMemory, 1, 4000, out);
+  std::fwrite(cursor, 1, 2, out);
+  return std::fclose(out) == 0;
+}
+
+bool ParseMachineDump(const std::string& bytes, MachineDump& dump) {
+  constexpr size_t kDac = 768, kWindow = 65536, kText = 4000;
+  if (bytes.size() != 1 + kDac + kWindow + kText + 2) return false;
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  dump.mode = *p++;
+  dump.dac.assign(p, p + kDac);
+  dump.window.assign(p + kDac, p + kDac + kWindow);
+  dump.text.assign(p + kDac + kWindow, p + kDac + kWindow + kText);
+  dump.cursorColumn = bytes[bytes.size() - 2];
+  dump.cursorRow = bytes[bytes.size() - 1];
+  return true;
+}
+
+bool ReadMachineDump(const std::string& file, MachineDump& dump) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  return ParseMachineDump(std::string(std::istreambuf_iterator<char>(in), {}), dump);
+}

@@ -1,0 +1,39 @@
+// The command line of `intro` on the host. The program itself reads none;
+// these options set up the emulated PC and its front end.
+#pragma once
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/machine/machine.h"
+
+struct ScriptedKey {
+  uint32_t retrace;
+  uint8_t character;
+  uint8_t scan;
+};
+
+struct ScheduledDump {
+  bool atExit;
+  uint32_t retrace;
+  std::string file;
+};
+
+struct IntroOptions {
+  bool headless = false;
+  MachineConfig machine;
+  std::vector<ScriptedKey> keys;
+  std::vector<uint32_t> breaks;
+  std::vector<ScheduledDump> dumps;
+  std::string traceFile;
+  std::string wavFile;
+  uint32_t maxRetraces = 0;  // 0: no limit
+};
+
+enum class ParseOutcome { Run, Help, Version, Error };
+
+// Fills options from argv; on Error, message holds the one-line reason.
+ParseOutcome ParseIntroOptions(int argc, const char* const* argv, IntroOptions& options, std::string& message);
+
+extern const char kIntroUsage[];

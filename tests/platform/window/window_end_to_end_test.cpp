@@ -1,0 +1,289 @@
+// `intro` in a window on a virtual X display, as a user would run it: the
+// window shows the same picture as the headless front end's dump of that
+// moment, a key press reaches the program, and the program's end closes the
+// window with its exit code. Skipped where no X server can be started.
+#include <gtest/gtest.h>
+// After GoogleTest: Xlib's macros (None, Bool) would break its headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <png.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/run_intro.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Two moments where every retrace shows a new picture, so that the one on
+// show is told apart: the text fade at the start, the prompt still lit; and
+// the logo fading in on the 320 x 200 screen.
+struct Moment {
+  const char* name;
+  int firstRetrace;
+};
+constexpr Moment kMoments[] = {{"text", 16}, {"logo", 140}};
+constexpr int kFramesCompared = 50;  // from the first retrace on: the window stops within them
+constexpr int kWindowWidth = 960, kWindowHeight = 720;
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb = {};
+  const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::optional<Picture> ReadPng(const fs::path& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return std::nullopt;
+  image.format = PNG_FORMAT_RGB;
+  Picture picture{static_cast<int>(image.width), static_cast<int>(image.height)};
+  picture.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return std::nullopt;
+  return picture;
+}
+
+// The window of the X display's only client: the largest viewable top-level window.
+Window FindShownWindow(Display* display) {
+  Window root, parent, *children = nullptr, found = 0;
+  unsigned count = 0, largest = 0;
+  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable &&
+        static_cast<unsigned>(a.width * a.height) > largest)
+      found = children[i], largest = a.width * a.height;
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+Picture Screenshot(Display* display, Window window) {
+  XWindowAttributes a;
+  XGetWindowAttributes(display, window, &a);
+  XImage* image = XGetImage(display, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+  Picture shot{a.width, a.height};
+  shot.rgb.reserve(static_cast<size_t>(a.width) * a.height * 3);
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      unsigned long p = XGetPixel(image, x, y);
+      shot.rgb.insert(shot.rgb.end(), {static_cast<uint8_t>((p & image->red_mask) >> 16),
+                                       static_cast<uint8_t>((p & image->green_mask) >> 8),
+                                       static_cast<uint8_t>(p & image->blue_mask)});
+    }
+  XDestroyImage(image);
+  return shot;
+}
+
+bool Close(const uint8_t* a, const uint8_t* b) {
+  for (int c = 0; c < 3; ++c)
+    if (std::abs(a[c] - b[c]) > 2) return false;
+  return true;
+}
+
+struct CursorCell {
+  int column = -1, row = -1;  // none on the graphics screen
+  // The two lines of the underline, which a blinking cursor may show or not.
+  bool Holds(int x, int y) const { return x / 9 == column && y / 16 == row && y % 16 >= 14; }
+};
+
+// Window pixels that show none of the picture's pixels they cover (the
+// picture filling the window, scaled by nearest neighbour).
+int MismatchedPixels(const Picture& shot, const Picture& picture, CursorCell cursor) {
+  int mismatched = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      bool shown = false;
+      for (int py = y * picture.height / shot.height; py <= ((y + 1) * picture.height - 1) / shot.height; ++py)
+        for (int px = x * picture.width / shot.width; px <= ((x + 1) * picture.width - 1) / shot.width; ++px)
+          shown |= cursor.Holds(px, py) || Close(shot.At(x, y), picture.At(px, py));
+      mismatched += !shown;
+    }
+  return mismatched;
+}
+
+bool Lit(const Picture& picture) {
+  for (uint8_t component : picture.rgb)
+    if (component > 0x20) return true;
+  return false;
+}
+
+class WindowedIntro : public testing::Test {
+ protected:
+  void SetUp() override {
+    work_ = fs::temp_directory_path() / ("window_test_" + std::to_string(getpid()));
+    fs::create_directories(work_);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    xvfb_ =
+        StartChild({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                   {.output = (work_ / "xvfb.log").string(), .inheritedFd = fds[1]});
+    close(fds[1]);
+    std::string number;
+    pollfd wait{fds[0], POLLIN, 0};
+    char c;
+    while (xvfb_ > 0 && poll(&wait, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) GTEST_SKIP() << "no X server could be started (Xvfb from Debian's xvfb)";
+    display_ = ":" + number;
+    x_ = XOpenDisplay(display_.c_str());
+    ASSERT_NE(x_, nullptr);
+  }
+
+  void TearDown() override {
+    if (x_) XCloseDisplay(x_);
+    if (xvfb_ > 0) StopChild(xvfb_);
+    fs::remove_all(work_);
+  }
+
+  // The headless run's pictures of the retraces compared at each moment.
+  // Its text cursor stands where the window's blinks, which may be off.
+  struct Expected {
+    std::vector<Picture> pictures;
+    CursorCell cursor;
+  };
+  std::vector<Expected> HeadlessPictures() {
+    std::vector<std::string> arguments = {"--key", std::to_string(kMoments[1].firstRetrace + kFramesCompared)};
+    for (const Moment& moment : kMoments)
+      for (int i = 0; i < kFramesCompared; ++i)
+        arguments.insert(arguments.end(), {"--dump", std::to_string(moment.firstRetrace + i) + ":" + Frame(moment, i)});
+    IntroRun headless = RunIntro(arguments, {std::to_string(kMoments[0].firstRetrace)});
+    EXPECT_EQ(headless.exitCode, 0) << headless.output;
+    const MachineDump& text = headless.dumps[0];
+    std::vector<Expected> expected(std::size(kMoments));
+    if (!text.text.empty()) expected[0].cursor = {text.cursorColumn - 1, text.cursorRow - 1};
+    for (size_t m = 0; m < std::size(kMoments); ++m)
+      for (int i = 0; i < kFramesCompared; ++i) expected[m].pictures.push_back(ReadPng(Frame(kMoments[m], i)).value_or(Picture{}));
+    return expected;
+  }
+
+  // The window's own dump of a moment's first retrace says that the retrace
+  // has been presented; the window is then held still to be looked at.
+  std::optional<Picture> ShotOfMoment(pid_t intro, const Moment& moment) {
+    fs::path presented = work_ / (std::string("window_") + moment.name + ".bin");
+    auto limit = std::chrono::steady_clock::now() + 20s;
+    while (!fs::exists(presented) && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(1ms);
+    kill(intro, SIGSTOP);
+    std::this_thread::sleep_for(200ms);  // for the X server to finish the last frame's requests
+    window_ = FindShownWindow(x_);
+    std::optional<Picture> shot;
+    if (fs::exists(presented) && window_) shot = Screenshot(x_, window_);
+    kill(intro, SIGCONT);
+    return shot;
+  }
+
+  // `intro` in a window on the virtual display, its output in window.log.
+  ChildOptions WindowOptions() const {
+    return {.set = {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + DesktopBusLeak()},
+            .output = (work_ / "window.log").string()};
+  }
+
+  // Under the leak checker: SDL's desktop-bus library keeps a buffer to the end.
+  std::string DesktopBusLeak() const {
+    fs::path file = work_ / "lsan.supp";
+    std::ofstream(file) << "leak:libdbus-1.so\n";
+    return file.string();
+  }
+
+  std::string Frame(const Moment& moment, int i) const {
+    return (work_ / (std::string("headless_") + moment.name + std::to_string(i) + ".png")).string();
+  }
+
+  fs::path work_;
+  pid_t xvfb_ = -1;
+  std::string display_;
+  Display* x_ = nullptr;
+  Window window_ = 0;
+};
+
+TEST_F(WindowedIntro, ShowsTheHeadlessPicturesTakesAKeyAndEndsWithTheProgram) {
+  std::vector<Expected> expected = HeadlessPictures();
+  ASSERT_EQ(expected[0].pictures.front().width, 720);
+  ASSERT_EQ(expected[1].pictures.front().width, 320);
+
+  std::vector<std::string> argv = {INTRO_BINARY};
+  for (const Moment& moment : kMoments)
+    argv.insert(argv.end(), {"--dump", std::to_string(moment.firstRetrace) + ":" + (work_ / (std::string("window_") + moment.name + ".bin")).string()});
+  pid_t intro = StartChild(argv, WindowOptions());
+  ASSERT_GT(intro, 0);
+  // All shots first: the window runs on while the pictures are compared.
+  std::vector<std::optional<Picture>> shots;
+  for (const Moment& moment : kMoments) shots.push_back(ShotOfMoment(intro, moment));
+  for (size_t m = 0; m < std::size(kMoments); ++m) {
+    SCOPED_TRACE(kMoments[m].name);
+    std::optional<Picture>& shot = shots[m];
+    ASSERT_TRUE(shot) << ReadText(work_ / "window.log");
+    ASSERT_EQ(shot->width, kWindowWidth);
+    ASSERT_EQ(shot->height, kWindowHeight);
+    EXPECT_TRUE(Lit(*shot));
+    int fewest = shot->width * shot->height;
+    for (const Picture& picture : expected[m].pictures) fewest = std::min(fewest, MismatchedPixels(*shot, picture, expected[m].cursor));
+    EXPECT_EQ(fewest, 0) << "no retrace's picture of the headless run is the window's";
+  }
+
+  pid_t key = StartChild({"xdotool", "mousemove", "--window", std::to_string(window_), "10", "10", "key", "space"},
+                         {.set = {"DISPLAY=" + display_}, .output = (work_ / "xdotool.log").string()});
+  ASSERT_EQ(WaitForChild(key, 10s), 0) << ReadText(work_ / "xdotool.log");
+  // The key ends the scene: the flash, the collapse, the music's last
+  // retraces and the text fade-in take some 8 s after it.
+  std::optional<int> exitCode = WaitForChild(intro, 20s);
+  if (!exitCode) StopChild(intro);
+  EXPECT_EQ(exitCode, 0) << ReadText(work_ / "window.log");
+}
+
+TEST_F(WindowedIntro, ClosingTheWindowEndsTheProgramAtOnce) {
+  fs::path running = work_ / "running.bin";
+  pid_t intro = StartChild({INTRO_BINARY, "--dump", "5:" + running.string()}, WindowOptions());
+  ASSERT_GT(intro, 0);
+  auto limit = std::chrono::steady_clock::now() + 20s;
+  while (!fs::exists(running) && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(1ms);
+  Window window = FindShownWindow(x_);
+  ASSERT_NE(window, 0u);
+  // What a window manager sends when the user clicks the window's close box.
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = window;
+  close.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x_, window, False, NoEventMask, &close);
+  XSync(x_, False);
+  std::optional<int> exitCode = WaitForChild(intro, 5s);  // the scene alone would wait for a key for ever
+  if (!exitCode) StopChild(intro);
+  EXPECT_EQ(exitCode, 0) << ReadText(work_ / "window.log");
+}
+
+TEST(WindowFrontEnd, WithoutADisplaySaysSoInOneLineNamingTheHeadlessFrontEnd) {
+  fs::path log = fs::temp_directory_path() / ("no_display_" + std::to_string(getpid()) + ".log");
+  pid_t intro = StartChild({INTRO_BINARY, "--max-retraces", "1"},
+                           {.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, .output = log.string()});
+  std::optional<int> exitCode = WaitForChild(intro, 20s);
+  if (!exitCode) StopChild(intro);
+  std::string said = ReadText(log);
+  fs::remove(log);
+  EXPECT_EQ(exitCode, 2);
+  EXPECT_NE(said.find("--headless"), std::string::npos) << said;
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+}
+
+}  // namespace

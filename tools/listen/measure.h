@@ -1,0 +1,31 @@
+// Level, envelope and spectrum measurements on stretches of a mono signal,
+// full scale = 1.
+#pragma once
+#include <stddef.h>
+
+#include <vector>
+
+struct Stretch {
+  const float* samples;
+  size_t count;
+};
+
+// RMS level in dB below full scale (a full-scale square wave is 0 dBFS).
+double RmsDb(Stretch s);
+// The same after A-weighting (IEC 61672), which follows the ear's lesser
+// sensitivity at low and very high frequencies; a 1 kHz tone reads as RmsDb.
+double AWeightedDb(Stretch s, int sampleRate);
+// Largest magnitude and mean of the stretch.
+double PeakDb(Stretch s);
+double Mean(Stretch s);
+
+// The stretch through a second-order low-pass (Butterworth) at cutoff Hz.
+std::vector<float> LowPassed(Stretch s, int sampleRate, double cutoff);
+// RMS in dB over consecutive windows of `window` samples.
+std::vector<double> EnvelopeDb(Stretch s, size_t window);
+// The frequency between low and high Hz where the stretch is strongest.
+double StrongestFrequency(Stretch s, int sampleRate, double low, double high);
+
+// Power spectrum of `size` samples from `samples` under a Hann window,
+// size / 2 + 1 bins, in dB.
+std::vector<double> SpectrumDb(const float* samples, size_t size);
