@@ -146,17 +146,31 @@ bool CopyByteByByte(FileHandle from, FileHandle to) {
   return written == read;
 }
 
+FileHandle BackupHandle = 0;
+
+// The exit procedure from the create of BASE.BAK until its copy is complete
+// and closed: whatever ends the program meanwhile (a failed transfer or
+// screen write, Ctrl-Break, the host's request to end) must not leave a cut-off
+// BASE.BAK that looks like a backup. The program is ending with another
+// error already, so these two report nothing.
+void RemoveIncompleteBackup() {
+  DosCloseFile(BackupHandle);
+  DosDeleteFile(kBackupFile);
+}
+
 // The original went on to patch after a backup that did not fit on the disk,
 // leaving a changed BASE.DAT beside a cut-off BASE.BAK. Here a short copy
 // stops the program before the patch, and the incomplete backup is removed.
 void BackupBaseFile() {
-  FileHandle base, backup;
+  FileHandle base;
   CheckIo(DosOpenFile(kBaseFile, &base), kAtBackupOpen);
-  CheckIo(DosCreateFile(kBackupFile, &backup), kAtBackupCreate);
+  CheckIo(DosCreateFile(kBackupFile, &BackupHandle), kAtBackupCreate);
+  SetExitProcedure(RemoveIncompleteBackup);
   WriteLine("BACKUP : COPYING BASE.DAT to BASE.BAK", kAtBackupLine);
-  bool complete = CopyByteByByte(base, backup);
+  bool complete = CopyByteByByte(base, BackupHandle);
   CheckIo(DosCloseFile(base), kAtBackupCloseBase);
-  CheckIo(DosCloseFile(backup), kAtBackupCloseBackup);
+  CheckIo(DosCloseFile(BackupHandle), kAtBackupCloseBackup);
+  SetExitProcedure(nullptr);
   if (complete) return;
   CheckIo(DosDeleteFile(kBackupFile), kAtIncompleteBackupDelete);
   FatalIoReport(kDiskWriteError, kAtIncompleteBackup);

@@ -25,13 +25,13 @@ void ResetScroller() {
 
 void LoadScrollStrip() {
   for (uint16_t r = 1; r <= kScrollRows; ++r)
-    for (uint16_t c = 1; c <= kScrollRowBytes; ++c)
-      ScrollStrip[r - 1][c - 1] = ScrollStripData[1 + kScrollRowBytes * (r - 1) + (c - 1)];
+    for (uint16_t c = 0; c < kScrollRowBytes; ++c)
+      ScrollStrip[r - 1][c] = ScrollStripData[1 + kScrollRowBytes * (r - 1) + c];
 }
 
 void DrawScrollStrip(uint16_t x, uint16_t top, uint16_t width, uint16_t start) {
   for (uint16_t r = 1; r <= kScrollRows; ++r)
-    VgaWindowCopyIn(PixelOffset(x, static_cast<uint16_t>(top + r - 1)), &ScrollStrip[r - 1][start - 1], width);
+    VgaWindowCopyIn(PixelOffset(x, static_cast<uint16_t>(top + r - 1)), &ScrollStrip[r - 1][start], width);
 }
 
 void AdvanceScroller() {

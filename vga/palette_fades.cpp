@@ -63,8 +63,8 @@ void ClearRange(uint8_t first, uint8_t last, Palette& working) {
     for (uint8_t c = 0; c < kComponentsPerEntry; ++c) working.components[kComponentsPerEntry * i + c] = 0;
 }
 
-void WaitRetraces(uint8_t count) {
-  for (uint8_t i = 0; i < count; ++i) WaitRetrace();
+void WaitRetraces(uint16_t count) {
+  for (uint16_t i = 0; i < count; ++i) WaitRetrace();
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ void StepRangeUp(uint8_t first, uint8_t last, const Palette& reference, Palette&
 
 void StepRangeDown(uint8_t first, uint8_t last, Palette& working) { LowerAndShowRange(first, last, working); }
 
-void CrossFade(const Palette& from, const Palette& to, uint8_t waits) {
+void CrossFade(const Palette& from, const Palette& to, uint16_t waits) {
   for (uint16_t t = 0; t <= kCrossFadeSteps; ++t) {
     for (uint16_t k = 0; k < sizeof FadeWorking.components; ++k)
       FadeWorking.components[k] =

@@ -25,4 +25,4 @@ void StepRangeUp(uint8_t first, uint8_t last, const Palette& reference, Palette&
 void StepRangeDown(uint8_t first, uint8_t last, Palette& working);
 // 33 tables from `from` to `to` in 32 linear steps, each shown and held for
 // `waits` retraces (none for 0).
-void CrossFade(const Palette& from, const Palette& to, uint8_t waits);
+void CrossFade(const Palette& from, const Palette& to, uint16_t waits);

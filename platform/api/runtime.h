@@ -22,7 +22,8 @@ void ProgramMain();
 [[noreturn]] void ExitProgram(uint8_t code);
 
 // Registers the procedure the runtime calls once on any way out of the
-// program (normal end, run-time error, Ctrl-Break), before it reports why.
+// program (normal end, run-time error, Ctrl-Break, on the terminal a signal
+// that ends the process), before it reports why; nullptr registers none.
 void SetExitProcedure(void (*procedure)());
 
 // The exit code the program is ending with; meaningful inside the exit procedure.

@@ -12,19 +12,22 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <string>
 
+#include "platform/files/dos_names.h"
+#include "platform/files/file_locks.h"
 #include "platform/files/free_space.h"
 #include "platform/files/host_errors.h"
 #include "platform/files/open_file.h"
+#include "platform/terminal/end_request.h"
 
 namespace {
 
 // DOS gives a program 20 handles, the first five taken by the standard devices.
 constexpr FileHandle kFirstFileHandle = 5;
 constexpr FileHandle kHandleCount = 20;
+constexpr uint16_t kFileNotFound = 2;
 constexpr uint16_t kPathNotFound = 3;
 constexpr uint16_t kNoHandles = 4;
 constexpr uint16_t kAccessDenied = 5;
@@ -71,13 +74,6 @@ void ForgetSharers(FileHandle handle) {
   gTable.sharers[handle] = 0;
 }
 
-// A file about to be truncated must first take what other handles wrote to
-// it, for the truncation to remove it.
-void SettleHandlesOn(const struct stat& info) {
-  for (OpenFile& file : gTable.files)
-    if (file.IsOnFile(info.st_dev, info.st_ino)) file.Settle();
-}
-
 bool FreeHandle(FileHandle* handle) {
   for (FileHandle h = kFirstFileHandle; h < kHandleCount; ++h) {
     if (gTable.files[h].IsOpen()) continue;
@@ -87,12 +83,15 @@ bool FreeHandle(FileHandle* handle) {
   return false;
 }
 
+bool IsOpenHere(const struct stat& info) {
+  for (const OpenFile& file : gTable.files)
+    if (file.IsOnFile(info.st_dev, info.st_ino)) return true;
+  return false;
+}
+
 bool DirectoryPartExists(const char* name) {
-  const char* slash = std::strrchr(name, '/');
-  if (!slash) return true;
-  std::string directory(name, slash == name ? 1 : slash - name);
   struct stat info;
-  return stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return stat(FolderOf(name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // A missing name is "file not found" only when its directory is there.
@@ -104,28 +103,66 @@ uint16_t NameError(const char* name, int hostError, Transfer transfer) {
 // DOS's read-only attribute is the owner's write permission. It is tested here
 // because the superuser's open ignores permission bits, and DOS refuses a
 // read-only file to everyone.
-bool IsReadOnly(const struct stat& info) { return S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0; }
+bool IsReadOnly(const struct stat& info) { return (info.st_mode & S_IWUSR) == 0; }
 
-// DOS has no named pipes or sockets; opening one here would block the
-// program (a pipe with no writer never ends a copy), so they are refused.
-bool IsPipeOrSocket(const struct stat& info) { return S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode); }
+// DOS opens files only: no devices (a link to /dev/zero would be copied until
+// the disk is full, one to /dev/null would swallow the backup), no named pipes
+// or sockets (a pipe with no writer never ends a copy), no folders.
+bool IsRefused(const struct stat& info) { return !S_ISREG(info.st_mode) || IsReadOnly(info); }
 
 bool NameIsReadOnly(const char* name) {
   struct stat info;
   return stat(name, &info) == 0 && IsReadOnly(info);
 }
 
-uint16_t OpenHandle(const char* name, int flags, FileHandle* handle) {
+enum class Access { Open, Create };
+
+// What an open descriptor must pass before it becomes a handle, tested on the
+// file it reached, so that a name changed since the first look cannot slip
+// through. Creating is refused on a file this program has open under any
+// name (a link either way): its truncation would destroy the file being read.
+uint16_t Admit(int fd, Access access) {
+  struct stat info;
+  if (fstat(fd, &info) < 0) return DosErrorFor(errno, Transfer::Reading);
+  if (IsRefused(info)) return kAccessDenied;
+  if (access == Access::Create && IsOpenHere(info)) return kAccessDenied;
+  return HoldForThisProcess(fd, info);
+}
+
+// A created file is emptied only once it has passed and is locked, so that a
+// refused create leaves the file as it was. Its folder is kept open to be
+// synced with it at the close, since the file's name may be new there.
+uint16_t Empty(int fd, const std::string& path, int* folder) {
+  *folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (*folder < 0) return DosErrorFor(errno, Transfer::Writing);
+  if (ftruncate(fd, 0) == 0) return 0;
+  uint16_t error = DosErrorFor(errno, Transfer::Writing);
+  close(*folder);
+  return error;
+}
+
+// The name is looked at before it is opened, so that a device or a pipe is
+// never opened at all; O_NONBLOCK keeps one swapped in meanwhile from
+// blocking the open, and means nothing to the regular files that pass.
+uint16_t OpenHandle(const char* name, Access access, FileHandle* handle) {
   FileHandle slot;
   if (!FreeHandle(&slot)) return kNoHandles;
+  HostName host = LookUpName(name);
+  if (access == Access::Open && host.found == HostName::Several) return kFileNotFound;
+  const char* path = host.path.c_str();
   struct stat info;
-  if (stat(name, &info) == 0) {
-    if (IsReadOnly(info) || IsPipeOrSocket(info)) return kAccessDenied;
-    SettleHandlesOn(info);
+  if (stat(path, &info) == 0 && IsRefused(info)) return kAccessDenied;
+  int flags = access == Access::Create ? O_WRONLY | O_CREAT : O_RDWR;
+  int fd = open(path, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (fd < 0) return NameError(path, errno, access == Access::Create ? Transfer::Writing : Transfer::Reading);
+  int folder = -1;
+  uint16_t refused = Admit(fd, access);
+  if (refused == 0 && access == Access::Create) refused = Empty(fd, host.path, &folder);
+  if (refused) {
+    close(fd);
+    return refused;
   }
-  int fd = open(name, flags | O_CLOEXEC, 0666);
-  if (fd < 0) return NameError(name, errno, flags & O_CREAT ? Transfer::Writing : Transfer::Reading);
-  gTable.files[slot].Open(fd);
+  gTable.files[slot].Open(fd, folder);
   NoteSharers(slot);
   *handle = slot;
   return 0;
@@ -139,35 +176,44 @@ int32_t DosFreeBytes(uint64_t blockBytes, uint64_t freeBlocks) {
   return static_cast<int32_t>(blockBytes * freeBlocks);
 }
 
-uint16_t DosOpenFile(const char* name, FileHandle* handle) { return OpenHandle(name, O_RDWR, handle); }
+uint16_t DosOpenFile(const char* name, FileHandle* handle) {
+  TakeEndRequest();
+  return OpenHandle(name, Access::Open, handle);
+}
 
 uint16_t DosCreateFile(const char* name, FileHandle* handle) {
-  return OpenHandle(name, O_WRONLY | O_CREAT | O_TRUNC, handle);
+  TakeEndRequest();
+  return OpenHandle(name, Access::Create, handle);
 }
 
 uint16_t DosReadFile(FileHandle handle, uint8_t* buffer, uint16_t count, uint16_t* transferred) {
+  TakeEndRequest();
   *transferred = 0;
   OpenFile* file = FileInUse(handle);
   return file ? file->Read(buffer, count, transferred) : kInvalidHandle;
 }
 
 uint16_t DosWriteFile(FileHandle handle, const uint8_t* buffer, uint16_t count, uint16_t* transferred) {
+  TakeEndRequest();
   *transferred = 0;
   OpenFile* file = FileInUse(handle);
   return file ? file->Write(buffer, count, transferred) : kInvalidHandle;
 }
 
 uint16_t DosSeekFile(FileHandle handle, uint32_t offset) {
+  TakeEndRequest();
   OpenFile* file = FileOf(handle);
   return file ? file->Seek(offset) : kInvalidHandle;
 }
 
 uint16_t DosFileSize(FileHandle handle, int32_t* size) {
+  TakeEndRequest();
   OpenFile* file = FileInUse(handle);
   return file ? file->Size(size) : kInvalidHandle;
 }
 
 uint16_t DosCloseFile(FileHandle handle) {
+  TakeEndRequest();
   OpenFile* file = FileInUse(handle);
   if (!file) return kInvalidHandle;
   ForgetSharers(handle);
@@ -175,12 +221,17 @@ uint16_t DosCloseFile(FileHandle handle) {
 }
 
 uint16_t DosDeleteFile(const char* name) {
-  if (NameIsReadOnly(name)) return kAccessDenied;
-  if (unlink(name) < 0) return NameError(name, errno, Transfer::Writing);
+  TakeEndRequest();
+  HostName host = LookUpName(name);
+  if (host.found == HostName::Several) return kFileNotFound;
+  const char* path = host.path.c_str();
+  if (NameIsReadOnly(path)) return kAccessDenied;
+  if (unlink(path) < 0) return NameError(path, errno, Transfer::Writing);
   return 0;
 }
 
 int32_t DosFreeSpace() {
+  TakeEndRequest();
 #ifdef DOS_FILES_TEST_HOOKS
   // Test builds only: lets a test stand in a drive that is too full.
   if (const char* forced = std::getenv("DOS_FREE_SPACE")) return static_cast<int32_t>(std::strtol(forced, nullptr, 10));

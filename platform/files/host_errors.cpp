@@ -38,3 +38,5 @@ uint16_t DosErrorFor(int hostError, Transfer transfer) {
   }
   return kGeneralFailure;
 }
+
+bool IsOutOfRoom(int hostError) { return hostError == ENOSPC || hostError == EDQUOT || hostError == EFBIG; }

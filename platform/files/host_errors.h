@@ -9,3 +9,8 @@
 enum class Transfer { Reading, Writing };
 
 uint16_t DosErrorFor(int hostError, Transfer transfer);
+
+// A write that finds no more room is no error on DOS: it transfers fewer
+// bytes, and the program sees the short count. A full quota and a file that
+// reached the host's size limit have run out of room in the same way.
+bool IsOutOfRoom(int hostError);

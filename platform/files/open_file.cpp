@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/api/runtime.h"
 #include "platform/files/host_errors.h"
 
 namespace {
@@ -18,11 +19,6 @@ namespace {
 // little beside writing; the spare room is given back at close.
 constexpr off_t kMostReserveBytes = 64 * 1024;
 constexpr off_t kLargestOffset = std::numeric_limits<off_t>::max();
-
-// A write that finds no more room is no error on DOS: it transfers fewer
-// bytes, and the program sees the short count. A file that reached the
-// host's size limit has run out of room in the same way.
-bool IsOutOfRoom(int hostError) { return hostError == ENOSPC || hostError == EFBIG; }
 
 // Bytes at or beyond the size limit cannot be written, so room is never
 // reserved for them: their write must fail by itself, at its own byte.
@@ -36,12 +32,14 @@ off_t RoundedUp(off_t size, off_t block) { return block > 0 ? (size + block - 1)
 
 }  // namespace
 
-void OpenFile::Open(int fd) {
+void OpenFile::Open(int fd, int folder) {
   struct stat info;
   fd_ = fd;
-  regular_ = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  device_ = regular_ ? info.st_dev : 0;
-  inode_ = regular_ ? info.st_ino : 0;
+  folder_ = folder;
+  changed_ = folder >= 0;
+  bool known = fstat(fd, &info) == 0;
+  device_ = known ? info.st_dev : 0;
+  inode_ = known ? info.st_ino : 0;
   position_ = 0;
   holds_ = Holds::Nothing;
   bufferLength_ = 0;
@@ -52,17 +50,12 @@ void OpenFile::Open(int fd) {
   fault_ = 0;
 }
 
-bool OpenFile::IsOnFile(dev_t device, ino_t inode) const {
-  return IsOpen() && regular_ && device_ == device && inode_ == inode;
-}
+bool OpenFile::IsOnFile(dev_t device, ino_t inode) const { return IsOpen() && device_ == device && inode_ == inode; }
 
-bool OpenFile::SameFileAs(const OpenFile& other) const {
-  return other.IsOpen() && other.regular_ && IsOnFile(other.device_, other.inode_);
-}
+bool OpenFile::SameFileAs(const OpenFile& other) const { return other.IsOpen() && IsOnFile(other.device_, other.inode_); }
 
 uint16_t OpenFile::Read(uint8_t* buffer, uint16_t count, uint16_t* transferred) {
   *transferred = 0;
-  if (!regular_) return ReadThrough(buffer, count, transferred);
   Flush();  // what is read must include what was written
   while (*transferred < count) {
     if (!ReadAheadHas(position_)) {
@@ -76,7 +69,7 @@ uint16_t OpenFile::Read(uint8_t* buffer, uint16_t count, uint16_t* transferred) 
 
 uint16_t OpenFile::Write(const uint8_t* buffer, uint16_t count, uint16_t* transferred) {
   *transferred = 0;
-  if (!regular_) return WriteThrough(buffer, count, transferred);
+  if (count > 0) changed_ = true;
   if (uint16_t fault = TakeFault()) return fault;
   if (holds_ == Holds::ReadAhead) holds_ = Holds::Nothing;
   while (*transferred < count) {
@@ -92,14 +85,10 @@ uint16_t OpenFile::Write(const uint8_t* buffer, uint16_t count, uint16_t* transf
   return 0;
 }
 
-// A regular file's position is kept here and every transfer names its
-// offset, so seeking needs no host call and cannot fail.
+// The position is kept here and every transfer names its offset, so seeking
+// needs no host call and cannot fail.
 uint16_t OpenFile::Seek(uint32_t offset) {
-  if (regular_) {
-    position_ = offset;
-    return 0;
-  }
-  if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return DosErrorFor(errno, Transfer::Reading);
+  position_ = offset;
   return 0;
 }
 
@@ -117,8 +106,10 @@ uint16_t OpenFile::Close() {
   Flush();
   GiveBackSpareRoom();
   uint16_t fault = TakeFault();
+  if (fault == 0 && changed_) fault = PutOnDisk();
+  if (folder_ >= 0) close(folder_);
   int fd = fd_;
-  fd_ = -1;
+  fd_ = folder_ = -1;
   if (close(fd) < 0 && errno != EINTR && fault == 0) fault = DosErrorFor(errno, Transfer::Writing);
   return fault;
 }
@@ -254,18 +245,14 @@ void OpenFile::GiveBackSpareRoom() {
   reservedEnd_ = 0;
 }
 
-ssize_t OpenFile::HostWrite(const uint8_t* from, size_t count) {
-  return regular_ ? pwrite(fd_, from, count, position_) : write(fd_, from, count);
-}
-
-// Devices are read one host call per request, as DOS reads a character device.
-uint16_t OpenFile::ReadThrough(uint8_t* buffer, uint16_t count, uint16_t* transferred) {
-  while (*transferred < count) {
-    ssize_t got = read(fd_, buffer + *transferred, count - *transferred);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return DosErrorFor(errno, Transfer::Reading);
-    if (got == 0) break;
-    *transferred = static_cast<uint16_t>(*transferred + got);
+// The host keeps written bytes in memory for a while; DOS's close has them on
+// the disk. A backup must be there before the file it saves is changed, or a
+// power cut could leave a changed file beside an empty backup; a new name
+// lasts only once its folder is written too.
+uint16_t OpenFile::PutOnDisk() {
+  for (int fd : {fd_, folder_}) {
+    if (fd < 0 || fsync(fd) == 0) continue;
+    return IsOutOfRoom(errno) ? kDiskWriteError : DosErrorFor(errno, Transfer::Writing);
   }
   return 0;
 }
@@ -273,7 +260,7 @@ uint16_t OpenFile::ReadThrough(uint8_t* buffer, uint16_t count, uint16_t* transf
 // Adds to *transferred what it writes, straight to the host.
 uint16_t OpenFile::WriteThrough(const uint8_t* from, size_t count, uint16_t* transferred) {
   while (count > 0) {
-    ssize_t put = HostWrite(from, count);
+    ssize_t put = pwrite(fd_, from, count, position_);
     if (put < 0 && errno == EINTR) continue;
     if (put < 0 && IsOutOfRoom(errno)) break;
     if (put < 0) return DosErrorFor(errno, Transfer::Writing);

@@ -1,9 +1,9 @@
-// One DOS handle's host file, with the buffer DOS kept for it. A program that
-// reads or writes one byte per request would otherwise pay a host call per
-// byte. Bytes are read ahead a buffer at a time, and written behind only where
-// room on the disk has been reserved for them beforehand, so a disk that fills
-// still cuts a write short at the very byte that found no room. Devices are
-// not buffered: each request is one host call, as before.
+// One DOS handle's host file, a regular file, with the buffer DOS kept for it.
+// A program that reads or writes one byte per request would otherwise pay a
+// host call per byte. Bytes are read ahead a buffer at a time, and written
+// behind only where room on the disk has been reserved for them beforehand,
+// so a disk that fills still cuts a write short at the very byte that found
+// no room.
 #pragma once
 #include <sys/types.h>
 
@@ -14,14 +14,19 @@
 class OpenFile {
  public:
   bool IsOpen() const { return fd_ >= 0; }
-  // Takes over a descriptor just opened by the host.
-  void Open(int fd);
+  // Takes over a descriptor of a regular file just opened by the host, and
+  // for a created file the descriptor of its folder (else -1).
+  void Open(int fd, int folder);
   // The calls below return 0 or a DOS error code, as the DOS file services do.
   uint16_t Read(uint8_t* buffer, uint16_t count, uint16_t* transferred);
   uint16_t Write(const uint8_t* buffer, uint16_t count, uint16_t* transferred);
   uint16_t Seek(uint32_t offset);
   uint16_t Size(int32_t* size);
-  // Writes what is pending and gives the descriptor back, also on a fault.
+  // Writes what is pending, puts what the handle changed on the disk (the file,
+  // and the folder of a created file), and gives the descriptors back, also on
+  // a fault. 101 when the disk turns out to have no room for bytes already
+  // taken (delayed allocation, quotas): the runtime's disk write error, as
+  // for a short write.
   uint16_t Close();
 
   // Another handle on the same file must not find stale bytes in this one's
@@ -47,14 +52,14 @@ class OpenFile {
   void RememberFault(int hostError);
   uint16_t TakeFault();
   void GiveBackSpareRoom();
-  ssize_t HostWrite(const uint8_t* from, size_t count);
-  uint16_t ReadThrough(uint8_t* buffer, uint16_t count, uint16_t* transferred);
+  uint16_t PutOnDisk();
   uint16_t WriteThrough(const uint8_t* from, size_t count, uint16_t* transferred);
 
   static constexpr size_t kBufferBytes = 4096;
 
   int fd_ = -1;
-  bool regular_ = false;  // devices and pipes are not buffered
+  int folder_ = -1;
+  bool changed_ = false;  // created or written: to be put on the disk at the close
   dev_t device_ = 0;
   ino_t inode_ = 0;
   off_t position_ = 0;  // of the program, whatever is still in the buffer

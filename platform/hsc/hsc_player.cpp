@@ -20,10 +20,12 @@
 // a row every y + 1 ticks; any other effect byte sets the speed from its low
 // nibble as Fyh does.
 //
-// Everything the player reads lies in the song buffer: a pattern that would
-// reach past it (pattern numbers from 3 on, in a buffer of 6000 bytes) reads
-// as empty rows. Note bytes without a settled meaning (01h, 62h-7Eh, 81h-FFh)
-// are ignored, with their effect.
+// Everything the player reads lies in the song buffer: the bytes of a pattern
+// that reach past its 6000 bytes read as 0, empty events. So pattern 3 (from
+// 13B3h) plays rows 0 to 52 from the buffer and, of row 53, channel 0's event
+// and channel 1's note byte; the rest of it and every later pattern read empty.
+// Note bytes without a settled meaning (01h, 62h-7Eh, 81h-FFh) play no note
+// but leave their effect byte to act, as after a note byte of 00h.
 //
 // The polling switch is not provided: the intro always plays from the tick.
 #include "platform/api/hsc_player.h"
@@ -234,8 +236,6 @@ void PlayRow() {
       PlayNote(c, note);
     else if (note == kNoteKeyOff)
       KeyOff(c);
-    else if (note != 0x00)
-      continue;
     patternBreak |= ApplyEffect(c, effect);
   }
   if (patternBreak || ++gRow == kRows) NextPosition();

@@ -58,8 +58,9 @@ void write_p389(FmChip& fm, uint8_t value, uint64_t now, MachineObserver* observ
   uint8_t reg = fm.index;
   FmCatchUp(fm, now, observer);
   switch (reg) {
-    case kFmTimer1Count: fm.timers[0].value = value; break;
-    case kFmTimer2Count: fm.timers[1].value = value; break;
+    // Overflows before the write ran on the old value, so they are counted first.
+    case kFmTimer1Count: SettleTimers(fm, now); fm.timers[0].value = value; break;
+    case kFmTimer2Count: SettleTimers(fm, now); fm.timers[1].value = value; break;
     case kFmTimerControl: WriteTimerControl(fm, value, now); break;
     default: fm.core->write(reg, value); break;
   }

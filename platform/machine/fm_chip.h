@@ -31,9 +31,11 @@
 // ports (reads FFh, writes are lost) and its stream is silence, so a recording
 // still covers the whole run.
 //
+// A timer value written while the timer runs is used from its next overflow
+// on, when the count reloads; the period under way keeps the old value.
+//
 // Not emulated: the write settling times of a real chip (writes take effect at
-// once), a changed timer value while the timer runs (it is used from the next
-// start), the waveform-select enable bit of register 01h (the core always
+// once), the waveform-select enable bit of register 01h (the core always
 // honours E0h-F5h), the chip's IRQ line.
 #pragma once
 #include <stdint.h>

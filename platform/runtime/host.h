@@ -14,3 +14,6 @@ void HostWriteConsoleLine(const char* text);
 // Runs the program's exit procedure, if one is set and it has not run yet,
 // with the exit code the program is ending with.
 void RunExitProcedure(uint8_t code);
+
+// True once the program has begun to end: from the first RunExitProcedure on.
+bool ProgramEnding();

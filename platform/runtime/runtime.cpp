@@ -8,6 +8,7 @@ namespace {
 
 void (*gExitProcedure)() = nullptr;
 uint8_t gExitCode = 0;
+bool gEnding = false;
 
 // Formatted by hand: the DOS build has no C library.
 char* PutText(char* to, const char* text) {
@@ -33,7 +34,10 @@ void SetExitProcedure(void (*procedure)()) { gExitProcedure = procedure; }
 
 uint8_t ExitCode() { return gExitCode; }
 
+bool ProgramEnding() { return gEnding; }
+
 void RunExitProcedure(uint8_t code) {
+  gEnding = true;
   gExitCode = code;
   void (*procedure)() = gExitProcedure;
   gExitProcedure = nullptr;

@@ -9,18 +9,22 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/api/runtime.h"
 #include "platform/files/host_errors.h"
+#include "platform/terminal/end_request.h"
 
 namespace {
 
 constexpr int kInput = 0;
 constexpr int kOutput = 1;
+constexpr int kErrorOutput = 2;
 constexpr int kNoAttribute = -1;
 constexpr uint8_t kCtrlC = 0x03;
 constexpr uint8_t kEscape = 0x1B;
 constexpr uint8_t kExtendedKey = 0;
+constexpr uint8_t kNoCharacter = 0;
 // A key's escape sequence arrives in one burst; a lone Escape is followed by
 // nothing for longer than this.
 constexpr int kSequenceGapMs = 100;
@@ -31,6 +35,7 @@ constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 bool gColours = false;
 bool gKeyboardIsTerminal = false;
+bool gOutputFailed = false;
 int gEmittedAttribute = kNoAttribute;
 termios gUserMode;
 volatile sig_atomic_t gRawMode = 0;
@@ -38,17 +43,11 @@ volatile sig_atomic_t gBreakPending = 0;
 
 void NoteBreak(int) { gBreakPending = 1; }
 
-void EndOnSignal(int signal) {
-  TerminalFinish();
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
-
-void Install(int signal, void (*handler)(int)) {
+void WatchBreak() {
   struct sigaction action = {};
-  action.sa_handler = handler;
+  action.sa_handler = NoteBreak;
   sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);  // no SA_RESTART: a wait for the key sees the break
+  sigaction(SIGINT, &action, nullptr);  // no SA_RESTART: a wait for the key sees the break
 }
 
 // The program's own opens must not land on standard input and be read as keys.
@@ -61,10 +60,14 @@ bool ColoursWanted() {
   return isatty(kOutput) && (noColour == nullptr || *noColour == '\0');
 }
 
+// The text runtime starts on background 0, standing for the background under
+// the cursor, which DOS would keep. A terminal cannot tell its own, so 0 goes
+// out as the terminal's default background, and the user's shows.
 size_t ColourSequence(uint8_t attribute, char* sequence, size_t room) {
   uint8_t foreground = attribute & 0x0F, background = (attribute >> 4) & 0x07;
   int foregroundCode = (foreground < 8 ? 30 : 90) + kAnsiColour[foreground & 0x07];
-  int written = std::snprintf(sequence, room, "\x1b[%d;%dm", foregroundCode, 40 + kAnsiColour[background]);
+  int backgroundCode = background == 0 ? 49 : 40 + kAnsiColour[background];
+  int written = std::snprintf(sequence, room, "\x1b[%d;%dm", foregroundCode, backgroundCode);
   return static_cast<size_t>(written);
 }
 
@@ -84,13 +87,14 @@ void LeaveRawMode() {
   gRawMode = 0;
 }
 
-// The next byte, or -1 at the end of input, on an error or when a break stops the wait.
+// The next byte, or -1 at the end of input, on an error or when a break or a
+// request to end stops the wait.
 int WaitForByte() {
   uint8_t byte;
   for (;;) {
     ssize_t got = read(kInput, &byte, 1);
     if (got == 1) return byte;
-    if (got < 0 && errno == EINTR && !gBreakPending) continue;
+    if (got < 0 && errno == EINTR && !gBreakPending && RequestedEndSignal() == 0) continue;
     return -1;
   }
 }
@@ -120,14 +124,49 @@ uint8_t KeyAfterEscape() {
   return kExtendedKey;
 }
 
+// How many bytes follow a UTF-8 lead byte: 1 to 3, or 0 for any other byte.
+int Utf8Continuations(uint8_t lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 1;
+  if (lead >= 0xE0 && lead <= 0xEF) return 2;
+  if (lead >= 0xF0 && lead <= 0xF4) return 3;
+  return 0;
+}
+
+// A character of several bytes (UTF-8, such as "é") is taken whole, so that
+// none of it reaches the shell. It reads as a key without a character code.
+uint8_t KeyAfterUtf8Lead(uint8_t lead) {
+  for (int left = Utf8Continuations(lead); left > 0; --left) {
+    int next = ByteSoon();
+    if (next < 0 || (next & 0xC0) != 0x80) break;
+  }
+  return kNoCharacter;
+}
+
 uint8_t ReadTerminalKey() {
   EnterRawMode();
   int byte = WaitForByte();
   uint8_t key = byte < 0 ? 0 : static_cast<uint8_t>(byte);
   if (key == kCtrlC) gBreakPending = 1;
   if (key == kEscape) key = KeyAfterEscape();
+  if (Utf8Continuations(key) > 0) key = KeyAfterUtf8Lead(key);
   LeaveRawMode();
   return key;
+}
+
+uint16_t WriteOutput(const char* bytes, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    ssize_t put = write(kOutput, bytes + done, count - done);
+    if (put < 0 && errno == EINTR) {
+      TakeEndRequest();  // a terminal held by flow control must not keep the program
+      continue;
+    }
+    if (put < 0 && IsOutOfRoom(errno)) return kDiskWriteError;
+    if (put < 0) return DosErrorFor(errno, Transfer::Writing);
+    if (put == 0) return kDiskWriteError;
+    done += static_cast<size_t>(put);
+  }
+  return 0;
 }
 
 uint8_t ReadRedirectedKey() {
@@ -141,24 +180,25 @@ void TerminalStart() {
   KeepInputOpen();
   gColours = ColoursWanted();
   gKeyboardIsTerminal = tcgetattr(kInput, &gUserMode) == 0;
-  std::signal(SIGPIPE, SIG_IGN);  // a reader that went away is a write error, not death
-  Install(SIGINT, NoteBreak);
-  Install(SIGTERM, EndOnSignal);
-  Install(SIGHUP, EndOnSignal);
-  Install(SIGQUIT, EndOnSignal);
+  // A reader that went away is a write error, and a file that reached the
+  // size limit a short write (a full disk to the program), not the end.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+  WatchBreak();
+  WatchEndSignals();
 }
 
 uint16_t TerminalWriteBytes(const char* bytes, size_t count) {
-  size_t done = 0;
-  while (done < count) {
-    ssize_t put = write(kOutput, bytes + done, count - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0 && errno == ENOSPC) return kDiskWriteError;
-    if (put < 0) return DosErrorFor(errno, Transfer::Writing);
-    if (put == 0) return kDiskWriteError;
-    done += static_cast<size_t>(put);
-  }
-  return 0;
+  uint16_t result = WriteOutput(bytes, count);
+  if (result != 0) gOutputFailed = true;
+  return result;
+}
+
+bool TerminalOutputFailed() { return gOutputFailed; }
+
+void TerminalWriteErrorLine(const char* text) {
+  [[maybe_unused]] ssize_t ignored = write(kErrorOutput, text, std::strlen(text));
+  ignored = write(kErrorOutput, "\n", 1);
 }
 
 // The colour sequence and the character go out in one write.
@@ -184,10 +224,11 @@ bool TerminalTakeBreak() {
   return true;
 }
 
+// One plain write for the reset: this runs inside signal handlers too.
 void TerminalFinish() {
   if (gEmittedAttribute != kNoAttribute) {
     gEmittedAttribute = kNoAttribute;
-    TerminalWriteBytes(kResetColours, sizeof kResetColours - 1);
+    [[maybe_unused]] ssize_t ignored = write(kOutput, kResetColours, sizeof kResetColours - 1);
   }
   LeaveRawMode();
 }

@@ -15,15 +15,23 @@
 void TerminalStart();
 
 // 0 or the DOS error code of the failed write: 101 when the device took fewer
-// bytes than given (a full disk behind a redirection, as the runtime reports a
-// short write), otherwise the code of the host error from the file services'
-// table (6 for a closed standard output, 160 for an I/O fault, 162 for any
-// error DOS has no name for, such as a reader that went away).
+// bytes than given or had no room (a full disk, quota or file-size limit
+// behind a redirection, as the runtime reports a short write), otherwise the
+// code of the host error from the file services' table (6 for a closed
+// standard output, 160 for an I/O fault, 162 for any error DOS has no name
+// for, such as a reader that went away). Background 0 is sent as the
+// terminal's default background.
 uint16_t TerminalWriteCharacter(uint8_t character, uint8_t attribute);
 uint16_t TerminalWriteBytes(const char* bytes, size_t count);
 uint16_t TerminalWriteLineEnd();
 
-// One key without echo; see TextReadKey.
+// True once a write to standard output has failed.
+bool TerminalOutputFailed();
+// One line on standard error, for what can no longer go to standard output.
+void TerminalWriteErrorLine(const char* text);
+
+// One key without echo; see TextReadKey. A character of several bytes (UTF-8)
+// is taken whole and reads as 0.
 uint8_t TerminalReadKey();
 
 // True once if Ctrl-Break (Ctrl-C, SIGINT) came since the last call; the

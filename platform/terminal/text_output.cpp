@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include "platform/runtime/host.h"
+#include "platform/terminal/end_request.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/text_output_terminal.h"
 
@@ -26,6 +27,7 @@ void NextRow() {
 }
 
 void CheckBreak() {
+  TakeEndRequest();
   if (!TerminalTakeBreak()) return;
   RunExitProcedure(255);
   TerminalTextWriteRaw('^');
@@ -86,8 +88,9 @@ uint16_t TextPutChar(uint8_t character) {
 
 uint16_t TextWriteLineEnd() { return CheckedAfter(TerminalTextLineEndRaw()); }
 
-// A function or cursor key reads as 0, its whole escape sequence taken; a lone
-// Escape reads as 1Bh; Ctrl-C is Ctrl-Break. From a redirected standard input
+// A function or cursor key reads as 0, its whole escape sequence taken, and so
+// does a character of several bytes (UTF-8); a lone Escape reads as 1Bh;
+// Ctrl-C is Ctrl-Break. From a redirected standard input
 // the key is its next byte, and 0 at its end.
 uint8_t TextReadKey() {
   uint8_t key = TerminalReadKey();
@@ -97,6 +100,5 @@ uint8_t TextReadKey() {
 
 void Delay(uint16_t milliseconds) {
   timespec wait = {milliseconds / 1000, (milliseconds % 1000) * 1'000'000L};
-  while (nanosleep(&wait, &wait) != 0) {
-  }
+  while (nanosleep(&wait, &wait) != 0) TakeEndRequest();
 }

@@ -46,11 +46,11 @@ Screen Parse(const std::string& output) {
   return screen;
 }
 
-const std::string kEightRecords(8 * 296, 'B');
+const std::string kBaseFile(kEightRecords, 'B');
 
 TEST(Terminal, CreditLineColoursAndTheKeyIsNotEchoed) {
   TempFolder folder;
-  WriteBytes(folder / "BASE.DAT", kEightRecords);
+  WriteBytes(folder / "BASE.DAT", kBaseFile);
   PtySession session(kBasepatch, folder.path());
   ASSERT_TRUE(session.WaitForKeyWait());
   session.Type("3");
@@ -60,9 +60,10 @@ TEST(Terminal, CreditLineColoursAndTheKeyIsNotEchoed) {
   Screen screen = Parse(end.output);
   EXPECT_EQ(screen.text, UpToAnswer(3) + kBackupLine + kPatchedLines);
   // DOS colours as ANSI: 1 blue 34, 4 red 31, 7 light grey 37, 8 dark grey 90,
-  // 11 light cyan 96, 12 light red 91, 15 white 97; all on black.
-  const std::map<int, std::string> ansi = {{1, "34;40"}, {4, "31;40"},  {7, "37;40"}, {8, "90;40"},
-                                           {11, "96;40"}, {12, "91;40"}, {15, "97;40"}};
+  // 11 light cyan 96, 12 light red 91, 15 white 97; all on the terminal's own
+  // background (49), which stands for the one the user had.
+  const std::map<int, std::string> ansi = {{1, "34;49"}, {4, "31;49"},  {7, "37;49"}, {8, "90;49"},
+                                           {11, "96;49"}, {12, "91;49"}, {15, "97;49"}};
   const int credit[42] = {8, 7, 15, 15, 15, 8, 7, 15, 15, 15, 15, 8, 7,  15, 15, 15, 8, 7,  15, 15, 8,
                           7, 15, 15, 15, 8, 7, 15, 4,  12, 15, 15, 15, 15, 15, 12, 4, 15, 1, 11, 15, 11};
   ASSERT_GE(screen.cells.size(), 42u);
@@ -70,7 +71,7 @@ TEST(Terminal, CreditLineColoursAndTheKeyIsNotEchoed) {
     EXPECT_EQ(screen.cells[i].character, kCreditLine[i]) << i;
     EXPECT_EQ(screen.cells[i].colours, ansi.at(credit[i])) << "position " << i;
   }
-  for (size_t i = 42; i < screen.cells.size(); ++i) EXPECT_EQ(screen.cells[i].colours, "97;40") << i;
+  for (size_t i = 42; i < screen.cells.size(); ++i) EXPECT_EQ(screen.cells[i].colours, "97;49") << i;
   for (size_t i = 1; i < screen.sequences.size(); ++i) EXPECT_NE(screen.sequences[i], screen.sequences[i - 1]);
   EXPECT_TRUE(end.output.ends_with("\x1b[0m")) << "colours reset at the end";
   EXPECT_TRUE(SameMode(session.SlaveMode(), session.InitialMode()));
@@ -109,14 +110,17 @@ INSTANTIATE_TEST_SUITE_P(Keys, TerminalKey,
                                          TypedKey{"Enter", "\r", 0}, TypedKey{"LoneEscape", "\x1b", 0},
                                          TypedKey{"F1", "\x1bOP", 0}, TypedKey{"CursorUp", "\x1b[A", 0},
                                          TypedKey{"F5", "\x1b[15~", 0}, TypedKey{"CtrlRight", "\x1b[1;5C", 0},
-                                         TypedKey{"ConsoleF1", "\x1b[[A", 0}, TypedKey{"AltDigit", "\x1b" "4", 0}),
+                                         TypedKey{"ConsoleF1", "\x1b[[A", 0}, TypedKey{"AltDigit", "\x1b" "4", 0},
+                                         TypedKey{"TwoByteCharacter", "\xc3\xa9", 0},
+                                         TypedKey{"ThreeByteCharacter", "\xe2\x82\xac", 0},
+                                         TypedKey{"FourByteCharacter", "\xf0\x9f\x99\x82", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Ctrl-C is Ctrl-Break: "^C", a line end, exit code 255, and the keys typed
 // after it are dropped with the keyboard buffer.
 TEST(Terminal, CtrlCAtThePromptEndsWith255) {
   TempFolder folder;
-  WriteBytes(folder / "BASE.DAT", kEightRecords);
+  WriteBytes(folder / "BASE.DAT", kBaseFile);
   PtySession session(kBasepatch, folder.path());
   ASSERT_TRUE(session.WaitForKeyWait());
   session.Type("\x03" "77");
@@ -127,17 +131,17 @@ TEST(Terminal, CtrlCAtThePromptEndsWith255) {
   EXPECT_TRUE(text.ends_with("Which base do you want to patch? (1-8) :^C\n")) << text;
   EXPECT_EQ(session.UnreadInput(), 0);
   EXPECT_TRUE(SameMode(session.SlaveMode(), session.InitialMode()));
-  EXPECT_EQ(ReadBytes(folder / "BASE.DAT"), kEightRecords);
+  EXPECT_EQ(ReadBytes(folder / "BASE.DAT"), kBaseFile);
   EXPECT_FALSE(fs::exists(folder / "BASE.BAK"));
 }
 
 // A signal that ends the program while it waits for the key gives the
-// terminal back as it was; SIGINT is Ctrl-Break.
+// terminal back as it was, whichever it is; SIGINT is Ctrl-Break.
 TEST(Terminal, SignalsWhileWaitingRestoreTheMode) {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGSEGV, SIGRTMIN}) {
     SCOPED_TRACE(strsignal(signal));
     TempFolder folder;
-  WriteBytes(folder / "BASE.DAT", kEightRecords);
+    WriteBytes(folder / "BASE.DAT", kBaseFile);
     PtySession session(kBasepatch, folder.path());
     ASSERT_TRUE(session.WaitForKeyWait());
     session.Signal(signal);

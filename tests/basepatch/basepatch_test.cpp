@@ -15,24 +15,6 @@ const fs::path kBasepatch = BASEPATCH_BINARY;
 // The same program with the file services' test hook: DOS_FREE_SPACE sets the free space.
 const fs::path kBasepatchWithHooks = BASEPATCH_TEST_BINARY;
 
-constexpr size_t kRecordBytes = 296;
-constexpr size_t kEightRecords = 8 * kRecordBytes;
-
-std::string Pattern(size_t size) {
-  std::string bytes(size, '\0');
-  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(0x41 + i % 53);
-  return bytes;
-}
-
-// BASE.DAT as the patch of base n must leave it.
-std::string Patched(std::string base, int number) {
-  size_t start = (number - 1) * kRecordBytes;
-  if (base.size() < start + 292) base.resize(start + 292, '\0');
-  base[start + 290] = 0;
-  base[start + 291] = 0;
-  return base;
-}
-
 RunOptions WithKey(const std::string& key) {
   RunOptions options;
   options.input = key;
@@ -230,29 +212,21 @@ TEST(Backup, ReadOnlyBackupStopsBeforeCopyingWithError5) {
   EXPECT_EQ(ReadBytes(folder / "BASE.BAK"), "older backup");
 }
 
-// A backup that does not fit is removed and BASE.DAT is left as it was. A
-// link to /dev/full is removed like a file: the name BASE.BAK no longer
-// stands for a backup, and the device itself is not touched.
+// A backup that does not fit is removed and BASE.DAT is left as it was. The
+// limit is the shell's `ulimit -f`, which the patcher meets as a full disk.
 TEST(Backup, BackupThatDoesNotFitIsRemovedAndNothingIsPatched) {
-  struct Case {
-    const char* name;
-    bool linkToDevFull;
-    std::optional<rlim_t> fileSizeLimit;
-  };
-  for (const Case& c : {Case{"link to /dev/full", true, {}}, Case{"file size limit", false, rlim_t{1000}}}) {
-    SCOPED_TRACE(c.name);
+  for (rlim_t limit : {rlim_t{0}, rlim_t{1000}, rlim_t{kEightRecords - 1}}) {
+    SCOPED_TRACE(limit);
     TempFolder folder;
     const std::string original = Pattern(kEightRecords);
     WriteBytes(folder / "BASE.DAT", original);
-    if (c.linkToDevFull) fs::create_symlink("/dev/full", folder / "BASE.BAK");
 
-    ProgramEnd end = RunWithFileSizeLimit(folder, "3", c.fileSizeLimit);
+    ProgramEnd end = RunWithFileSizeLimit(folder, "3", limit);
 
     EXPECT_EQ(end.output, UpToAnswer(3) + kBackupLine + "Runtime error 101 at 0000:0237.\n");
     EXPECT_EQ(end.exitCode, 101);
     EXPECT_EQ(ReadBytes(folder / "BASE.DAT"), original);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "BASE.BAK")));
-    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_FALSE(fs::exists(folder / "BASE.BAK"));
   }
 }
 
@@ -269,7 +243,7 @@ TEST(Patch, ByteThatFindsNoRoomIsADiskWriteErrorNotASuccess) {
 }
 
 // Output that cannot be written ends the program at its first line end,
-// before it opens any file.
+// before it opens any file; the report goes to standard error instead.
 TEST(Screen, FailingOutputEndsWithItsErrorCode) {
   struct Case {
     StandardOutput output;
@@ -286,6 +260,7 @@ TEST(Screen, FailingOutputEndsWithItsErrorCode) {
     ProgramEnd end = RunPiped(kBasepatch, folder.path(), options);
 
     EXPECT_EQ(end.exitCode, c.code);
+    EXPECT_EQ(end.errors, "Runtime error " + std::string(c.code == 6 ? "006" : "101") + " at 0000:0031.\n");
     EXPECT_EQ(ReadBytes(folder / "BASE.DAT"), original);
     EXPECT_FALSE(fs::exists(folder / "BASE.BAK"));
   }

@@ -1,4 +1,5 @@
-// The program's texts as the tests expect them, with "\n" line ends.
+// The program's texts as the tests expect them, with "\n" line ends, and the
+// BASE.DAT files they are run on.
 #pragma once
 #include <string>
 
@@ -19,4 +20,23 @@ inline std::string NoRoomBlock(long bytes) {
 inline std::string UpToAnswer(int number) {
   return "\n" + kCreditLine + "\n\nKEST PATCH TO DECREASE THE STUFF TO ZERO\n" +
          "Which base do you want to patch? (1-8) :" + std::to_string(number) + "\n";
+}
+
+constexpr size_t kRecordBytes = 296;
+constexpr size_t kEightRecords = 8 * kRecordBytes;
+
+// Bytes that differ from their neighbours, so that a shifted copy shows.
+inline std::string Pattern(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(0x41 + i % 53);
+  return bytes;
+}
+
+// BASE.DAT as the patch of base n must leave it.
+inline std::string Patched(std::string base, int number) {
+  size_t start = (number - 1) * kRecordBytes;
+  if (base.size() < start + 292) base.resize(start + 292, '\0');
+  base[start + 290] = 0;
+  base[start + 291] = 0;
+  return base;
 }

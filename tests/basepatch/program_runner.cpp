@@ -93,8 +93,8 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
 }
 
 ProgramEnd RunPiped(const fs::path& binary, const fs::path& folder, const RunOptions& options) {
-  int in[2], out[2];
-  Require(pipe(in) == 0 && pipe(out) == 0, "pipe");
+  int in[2], out[2], err[2];
+  Require(pipe(in) == 0 && pipe(out) == 0 && pipe(err) == 0, "pipe");
   std::vector<std::string> environment = ChildEnvironment(options.environment);
   pid_t child = fork();
   Require(child >= 0, "fork");
@@ -103,25 +103,33 @@ ProgramEnd RunPiped(const fs::path& binary, const fs::path& folder, const RunOpt
     if (options.output == StandardOutput::Pipe) dup2(out[1], 1);
     if (options.output == StandardOutput::DevFull) dup2(open("/dev/full", O_WRONLY), 1);
     if (options.output == StandardOutput::Closed) close(1);
-    for (int fd : {in[0], in[1], out[0], out[1]}) if (fd > 2) close(fd);
+    if (options.output == StandardOutput::File) {
+      dup2(open(options.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    }
+    dup2(err[1], 2);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) if (fd > 2) close(fd);
     if (options.fileSizeLimit) {
       rlimit limit = {*options.fileSizeLimit, *options.fileSizeLimit};
       setrlimit(RLIMIT_FSIZE, &limit);
-      signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG instead
     }
     ExecIn(binary, folder, environment);
   }
   close(in[0]);
   close(out[1]);
-  // Input for one key fits the pipe's buffer, so it is written before reading.
+  close(err[1]);
+  // Input for one key fits the pipe's buffer, so it is written before reading;
+  // the little the program writes to standard error fits too, and is read last.
   if (!options.input.empty()) Require(write(in[1], options.input.data(), options.input.size()) >= 0, "write");
   close(in[1]);
   std::string output = ReadAll(out[0]);
   close(out[0]);
+  std::string errors = ReadAll(err[0]);
+  close(err[0]);
   int status = 0;
   rusage usage = {};
   wait4(child, &status, 0, &usage);
   ProgramEnd end = EndOf(status, std::move(output));
+  end.errors = std::move(errors);
   end.maxResidentKib = usage.ru_maxrss;
   return end;
 }
@@ -178,6 +186,24 @@ void PtySession::Type(const std::string& bytes) {
 }
 
 void PtySession::Signal(int signal) { kill(child_, signal); }
+
+void PtySession::Stop() {
+  kill(child_, SIGSTOP);
+  int status = 0;
+  waitpid(child_, &status, WUNTRACED);
+}
+
+bool PtySession::WaitForBytesIn(const fs::path& file) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::error_code missing;
+  while (std::chrono::steady_clock::now() < deadline) {
+    Drain(std::chrono::milliseconds(0));
+    uintmax_t size = fs::file_size(file, missing);
+    if (!missing && size > 0) return true;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return false;
+}
 
 ProgramEnd PtySession::Finish() {
   int status = 0;

@@ -32,18 +32,20 @@ void WriteBytes(const fs::path& file, const std::string& bytes);
 
 struct ProgramEnd {
   std::string output;
+  std::string errors;  // standard error, from RunPiped
   int exitCode = -1;  // -1 when ended by a signal
   int signal = 0;
   long maxResidentKib = 0;  // of the child, from the kernel's accounting
 };
 
-enum class StandardOutput { Pipe, DevFull, Closed };
+enum class StandardOutput { Pipe, DevFull, Closed, File };
 
 struct RunOptions {
   std::string input;                          // standard input, a pipe
   std::vector<std::string> environment;       // NAME=value added to a clean environment
   std::optional<rlim_t> fileSizeLimit;        // RLIMIT_FSIZE for the child
   StandardOutput output = StandardOutput::Pipe;
+  fs::path outputFile;                        // for StandardOutput::File
 };
 
 ProgramEnd RunPiped(const fs::path& binary, const fs::path& folder, const RunOptions& options);
@@ -62,6 +64,10 @@ class PtySession {
   bool WaitForKeyWait();
   void Type(const std::string& bytes);
   void Signal(int signal);
+  // Stops the program and waits until it has stopped.
+  void Stop();
+  // Waits until the file exists and holds at least one byte; false on timeout.
+  bool WaitForBytesIn(const fs::path& file);
   ProgramEnd Finish();
   termios SlaveMode() const;
   // The mode the terminal had before the program started.

@@ -58,7 +58,7 @@ ScrollState ScrollStateAtFrame(int n) {
   return {0, 960 - n, n - 319};
 }
 
-uint8_t StripPixel(int r, int c) { return ScrollStripData[1 + 641 * (r - 1) + (c - 1)]; }
+uint8_t StripPixel(int r, int c) { return ScrollStripData[1 + 641 * (r - 1) + c]; }
 
 void PutScrollLine(std::vector<uint8_t>& image, int top, const ScrollState& state) {
   for (int r = 1; r <= 18; ++r)

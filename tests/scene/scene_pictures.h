@@ -29,7 +29,8 @@ struct ScrollState {
   int x, width, column;
 };
 ScrollState ScrollStateAtFrame(int n);
-// Strip row r (1..18), column c (1..640) as the artwork holds it.
+// Strip row r (1..18), column c (0..640) as the artwork holds it: the row's
+// bytes follow the strip's leading byte, column 0 first.
 uint8_t StripPixel(int r, int c);
 // The columns the scroller shows in that state, on rows top .. top + 17.
 void PutScrollLine(std::vector<uint8_t>& image, int top, const ScrollState& state);

@@ -34,14 +34,22 @@ TEST_F(ScrollerTest, RoundEntersCrossesAndLeavesThenStartsAgain) {
   EXPECT_EQ(ScrollX, 319);
 }
 
+// The frames where the phases meet, as the round's table gives them: which
+// strip columns land from which screen column on. Column 0 is never shown.
 TEST_F(ScrollerTest, DrawsTheVisibleColumnsOnEighteenRowsFromTheTopRow) {
-  for (int n : {1, 320, 321, 640, 641, 959}) {
-    ScrollState state = ScrollStateAtFrame(n);
+  struct Frame {
+    int n, firstColumn, lastColumn, screenColumn;
+  };
+  for (const Frame& f : {Frame{1, 1, 1, 319}, Frame{320, 1, 320, 0}, Frame{321, 2, 321, 0}, Frame{640, 321, 640, 0},
+                         Frame{641, 322, 640, 0}, Frame{959, 640, 640, 0}}) {
+    ScrollState state = ScrollStateAtFrame(f.n);
     std::memset(Window(), kUntouched, 0x10000);
     DrawScrollStrip(uint16_t(state.x), kTop, uint16_t(state.width), uint16_t(state.column));
     std::vector<uint8_t> expected(0x10000, kUntouched);
-    PutScrollLine(expected, kTop, state);
-    ASSERT_TRUE(WindowMatches(expected, "scroller frame " + std::to_string(n)));
+    for (int r = 1; r <= 18; ++r)
+      for (int c = f.firstColumn; c <= f.lastColumn; ++c)
+        expected[(kTop + r - 1) * 320 + f.screenColumn + c - f.firstColumn] = StripPixel(r, c);
+    ASSERT_TRUE(WindowMatches(expected, "scroller frame " + std::to_string(f.n)));
   }
 }
 

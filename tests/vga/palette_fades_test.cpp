@@ -143,10 +143,11 @@ TEST_F(PaletteFadeTest, CrossFadeShowsThirtyThreeLinearSteps) {
     for (int k = 0; k < 768; ++k) ASSERT_EQ(seen[t].components[k], 63 * t / 32) << "step " << t << ", component " << k;
 }
 
+// Waits of 256 and more hold each step that long too: the count is 16-bit.
 TEST_F(PaletteFadeTest, CrossFadeMixesEachComponentAndHoldsEachStepForItsWaits) {
   const Palette from = kTarget;
   const Palette to = MakePalette([](int i, int c) { return uint8_t(63 - (3 * i + 7 * c) % 64); });
-  for (uint8_t waits : {0, 1, 3}) {
+  for (uint16_t waits : {0, 1, 3, 256, 300}) {
     SCOPED_TRACE("waits " + std::to_string(waits));
     std::vector<Palette> seen = DacPerRetrace([&] { CrossFade(from, to, waits); });
     if (waits == 0) {
@@ -156,11 +157,14 @@ TEST_F(PaletteFadeTest, CrossFadeMixesEachComponentAndHoldsEachStepForItsWaits) 
       continue;
     }
     ASSERT_EQ(seen.size(), size_t(33 * waits));
-    for (size_t n = 0; n < seen.size(); ++n) {
-      const int t = int(n) / waits;
-      for (int k = 0; k < 768; ++k)
-        ASSERT_EQ(seen[n].components[k], (from.components[k] * (32 - t) + to.components[k] * t) / 32)
-            << "retrace " << n + 1 << ", component " << k;
+    for (int t = 0; t <= 32; ++t) {
+      const Palette step = MakePalette([&](int i, int c) {
+        const int k = 3 * i + c;
+        return uint8_t((from.components[k] * (32 - t) + to.components[k] * t) / 32);
+      });
+      for (size_t n = size_t(t) * waits; n < size_t(t + 1) * waits; ++n)
+        ASSERT_TRUE(std::equal(step.components, step.components + 768, seen[n].components))
+            << "step " << t << " at retrace " << n + 1;
     }
     EXPECT_TRUE(DacMatches(to, 0, 255, "at the end"));
   }

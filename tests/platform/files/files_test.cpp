@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -158,15 +159,21 @@ TEST_F(DosFiles, OpenFailsWithTheDosCode) {
     const char* name;
     uint16_t code;
   };
+  fs::create_symlink("/dev/zero", "zeros");
+  fs::create_symlink("/dev/null", "nothing");
   // The read-only file is refused also when the tests run as the superuser;
-  // a named pipe would block the open or the copy for good.
+  // a named pipe would block the open or the copy for good, and a device is
+  // no file: through a link to /dev/zero a copy would never end.
   for (const Case& c : {Case{"missing", 2}, Case{"nowhere/missing", 3}, Case{"plain/missing", 3},
-                        Case{"folder", 5}, Case{"readonly", 5}, Case{"pipe", 5}}) {
+                        Case{"folder", 5}, Case{"readonly", 5}, Case{"pipe", 5}, Case{"zeros", 5},
+                        Case{"nothing", 5}, Case{"/dev/full", 5}}) {
     FileHandle handle = 0;
     EXPECT_EQ(DosOpenFile(c.name, &handle), c.code) << c.name;
+    EXPECT_EQ(DosCreateFile(c.name, &handle), c.code == 2 ? 0 : c.code) << c.name;
+    if (c.code == 2) {
+      EXPECT_EQ(DosCloseFile(handle), 0);
+    }
   }
-  FileHandle created = 0;
-  EXPECT_EQ(DosCreateFile("pipe", &created), 5);
   EXPECT_EQ(ReadBytes("readonly"), "x");
 }
 
@@ -205,15 +212,6 @@ TEST_F(DosFiles, ReadStopsAtTheEndWithoutAnError) {
   ASSERT_EQ(DosReadFile(handle, buffer, 4, &transferred), 0);
   EXPECT_EQ(transferred, 2);
   ASSERT_EQ(DosReadFile(handle, buffer, 1, &transferred), 0);
-  EXPECT_EQ(transferred, 0);
-}
-
-// DOS reports a full disk as a short count, not as an error.
-TEST_F(DosFiles, FullDeviceGivesAShortCount) {
-  FileHandle handle = Open("/dev/full");
-  const uint8_t bytes[3] = {1, 2, 3};
-  uint16_t transferred = 99;
-  EXPECT_EQ(DosWriteFile(handle, bytes, 3, &transferred), 0);
   EXPECT_EQ(transferred, 0);
 }
 
@@ -297,15 +295,78 @@ TEST_F(DosFiles, HandlesOnOneFileSeeEachOthersWrites) {
   EXPECT_EQ(ReadBytes("data"), "AB2xy56789");
 }
 
-// What a handle wrote before another handle truncated the file stays cut off.
-TEST_F(DosFiles, CreateTruncatesWhatAnotherHandleWrote) {
-  FileHandle first = Create("data");
-  EXPECT_EQ(WriteThrough(first, "written first"), 13);
-  FileHandle second = Create("data");
-  EXPECT_EQ(WriteThrough(second, "then"), 4);
-  EXPECT_EQ(Close(first), 0);
-  EXPECT_EQ(Close(second), 0);
-  EXPECT_EQ(ReadBytes("data"), "then");
+// Creating truncates, and truncating a file this program has open, under any
+// name, would destroy what it reads: BASE.BAK as a link to BASE.DAT.
+TEST_F(DosFiles, CreateRefusesAFileThisProgramHasOpenUnderAnyName) {
+  WriteBytes("data", "contents");
+  fs::create_hard_link("data", "hard link");
+  fs::create_symlink("data", "symbolic link");
+  FileHandle reading = Open("data");
+  for (const char* name : {"data", "hard link", "symbolic link"}) {
+    FileHandle handle = 0;
+    EXPECT_EQ(DosCreateFile(name, &handle), 5) << name;
+  }
+  EXPECT_EQ(ReadThrough(reading, 16), "contents");
+  EXPECT_EQ(Close(reading), 0);
+  EXPECT_EQ(ReadBytes("data"), "contents");
+  FileHandle once = Create("hard link");
+  EXPECT_EQ(Close(once), 0);
+  EXPECT_EQ(ReadBytes("data"), "") << "with no handle open on it, the file is created anew";
+}
+
+// Another run holding the file, from its first open to its end, closed
+// handles or not: this process may neither open nor create it.
+TEST_F(DosFiles, FileAnotherProcessHasIsRefusedWithASharingViolation) {
+  for (bool closedAgain : {false, true}) {
+    SCOPED_TRACE(closedAgain ? "its handle closed again" : "its handle open");
+    const std::string name = closedAgain ? "closed" : "open";
+    WriteBytes(name, "theirs");
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+      close(done[1]);
+      FileHandle theirs = 0;
+      uint16_t opened = DosOpenFile(name.c_str(), &theirs);
+      if (opened == 0 && closedAgain) opened = DosCloseFile(theirs);
+      char byte = opened == 0 ? 'y' : 'n';
+      [[maybe_unused]] ssize_t told = write(ready[1], &byte, 1);
+      told = read(done[0], &byte, 1);
+      _exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    ASSERT_EQ(answer, 'y');
+    FileHandle handle = 0;
+    EXPECT_EQ(DosOpenFile(name.c_str(), &handle), 32);
+    EXPECT_EQ(DosCreateFile(name.c_str(), &handle), 32);
+    EXPECT_EQ(ReadBytes(name), "theirs");
+    close(done[1]);
+    waitpid(other, nullptr, 0);
+    Open(name.c_str());
+    for (int fd : {ready[0], ready[1], done[0]}) close(fd);
+  }
+}
+
+// DOS names ignore case: the name itself if it is there, else the only one
+// that differs from it in case; of two, neither.
+TEST_F(DosFiles, NamesAreFoundWithoutRegardToCase) {
+  WriteBytes("Mixed.Dat", "mixed");
+  WriteBytes("twice", "lower");
+  WriteBytes("TWICE", "upper");
+  WriteBytes("Twice.x", "one");
+  EXPECT_EQ(ReadThrough(Open("MIXED.DAT"), 8), "mixed");
+  EXPECT_EQ(ReadThrough(Open("TWICE"), 8), "upper");
+  FileHandle handle = 0;
+  EXPECT_EQ(DosOpenFile("Twice", &handle), 2);
+  EXPECT_EQ(DosDeleteFile("Twice"), 2);
+  EXPECT_EQ(Close(Create("TWICE.X")), 0);
+  EXPECT_EQ(ReadBytes("Twice.x"), "");
+  EXPECT_FALSE(fs::exists("TWICE.X")) << "the create replaced Twice.x";
+  EXPECT_EQ(DosDeleteFile("twice.X"), 0);
+  EXPECT_FALSE(fs::exists("Twice.x"));
 }
 
 // DOS closes a program's files when it ends, and what they still buffered is written.

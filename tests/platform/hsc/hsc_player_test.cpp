@@ -102,6 +102,7 @@ TEST_F(HscPlayerTest, RowsAreReadFromTheFirstTickAtTheSpeedTheEffectsSet) {
       {"any other effect, 02h: as F2h", 0x20, 0x02, {1, 4, 7}},
       {"no note, effect F2h", 0x00, 0xF2, {4, 7}},
       {"key off, effect F2h", 0x7F, 0xF2, {4, 7}},
+      {"note 62h plays nothing, effect F3h", 0x62, 0xF3, {5, 9}},
       {"instrument change: the effect byte names it", 0x80, 0x05, {3, 5}},
   };
   for (const SpeedCase& c : cases) {
@@ -163,13 +164,28 @@ TEST_F(HscPlayerTest, TheOrderListLeadsFromPatternToPattern) {
   }
 }
 
-TEST_F(HscPlayerTest, APatternBreakOnTheLastRowStillGoesToRowZero) {
-  module.Orders({0, 1, 0xFF});
-  module.Event(0, 63, 0, 0x00, 0x01);
-  module.Event(1, 0, 0, 0x26);
-  Start();
-  RunTicks(2 * 64 + 1);
-  EXPECT_EQ(observer.TicksWriting(0xB0, kKeyOn), (std::vector<uint32_t>{129}));
+// A break goes to row 0 of the next position (pattern 1, whose note shows
+// when it is read), from the last row too, and also when its note byte has no
+// settled meaning.
+TEST_F(HscPlayerTest, APatternBreakGoesToRowZeroOfTheNextPosition) {
+  struct BreakCase {
+    const char* name;
+    int row;
+    uint8_t note;
+    uint32_t keyOnTick;
+  };
+  for (const BreakCase& c : {BreakCase{"on the last row", 63, 0x00, 129}, BreakCase{"beside note 01h", 0, 0x01, 3},
+                             BreakCase{"beside note FFh", 0, 0xFF, 3}}) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    module.Orders({0, 1, 0xFF});
+    module.Event(0, c.row, 0, c.note, 0x01);
+    module.Event(1, 0, 0, 0x26);
+    Start();
+    RunTicks(2 * 64 + 1);
+    EXPECT_EQ(observer.TicksWriting(0xB0, kKeyOn), (std::vector<uint32_t>{c.keyOnTick}));
+    HscPlayer(kHscStop, nullptr, 0, 0);
+  }
 }
 
 struct NoteCase {
@@ -192,11 +208,12 @@ TEST_F(HscPlayerTest, NotesSlidesAndKeyOffWriteFrequencyAndBlock) {
       {"fine tune wraps without carry", {{0x07, 0x1F}}, 15, {{0xB0, 0x00}, {0xA0, 0xF4}, {0xB0, 0x21}, {0xA0, 0x04}}},
       {"slide down wraps without borrow", {{0x08, 0x21}, {0x00, 0x20}}, 0, {{0xA0, 0xFF}}},
       {"a slide is made once", {{0x07, 0x10}, {0x00, 0x00}}, 0, {}},
-      {"note 01h is ignored, its effect too", {{0x01, 0xA5}}, 0, {}},
-      {"note 62h is ignored", {{0x62, 0xA5}}, 0, {}},
-      {"note 7Eh is ignored", {{0x7E, 0xA5}}, 0, {}},
-      {"note 81h is ignored", {{0x81, 0xA5}}, 0, {}},
-      {"note FFh is ignored", {{0xFF, 0x01}}, 0, {}},
+      // A note byte without a settled meaning plays nothing; its effect acts.
+      {"note 01h, carrier attenuation 20", {{0x01, 0xA5}}, 0, {{0x43, 0x14}}},
+      {"note 62h, carrier attenuation 20", {{0x62, 0xA5}}, 0, {{0x43, 0x14}}},
+      {"note 7Eh, carrier attenuation 20", {{0x7E, 0xA5}}, 0, {{0x43, 0x14}}},
+      {"note 81h, carrier attenuation 20", {{0x81, 0xA5}}, 0, {{0x43, 0x14}}},
+      {"note FFh, carrier attenuation 20", {{0xFF, 0xA5}}, 0, {{0x43, 0x14}}},
   };
   for (const NoteCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -25,6 +25,14 @@ class FmChipTest : public MachineFixture<FmRecorder> {
     PortOut(kData, value);
   }
   static uint8_t Status() { return PortIn(kIndex); }
+  // Timer 1 started on value, unmasked; returns the time of the start.
+  static uint64_t StartTimer1(uint8_t value) {
+    Write(0x02, value);
+    PortOut(kIndex, 0x04);
+    uint64_t started = Now();
+    PortOut(kData, 0x01);
+    return started;
+  }
   static uint64_t Now() { return TheMachine().clock.now; }
   static void SpendUntil(uint64_t t) { MachineSpend(t - Now()); }
 };
@@ -87,10 +95,7 @@ TEST_F(FmChipTest, TimersOverflowAfterTheirUnitsUnlessMasked) {
 }
 
 TEST_F(FmChipTest, ResetBitClearsTheFlagsOnlyAndARunningTimerSetsThemAgain) {
-  Write(0x02, 0xFF);
-  PortOut(kIndex, 0x04);
-  uint64_t started = Now();
-  PortOut(kData, 0x01);
+  uint64_t started = StartTimer1(0xFF);
   SpendUntil(started + 100'000);
   ASSERT_EQ(Status(), 0xC0);
   Write(0x04, 0x80);  // the start bit of this write is clear: the timer must go on
@@ -101,6 +106,25 @@ TEST_F(FmChipTest, ResetBitClearsTheFlagsOnlyAndARunningTimerSetsThemAgain) {
   Write(0x04, 0x80);
   MachineSpend(1'000'000);
   EXPECT_EQ(Status(), 0x00);
+}
+
+// Timer 1 runs on FFh (80 us) and gets F0h (1280 us) at 280 us, with no
+// status read since its start: the period under way ends at 320 us, and the
+// next one lasts 1280 us.
+TEST_F(FmChipTest, ValueWrittenWhileTheTimerRunsCountsFromItsNextOverflow) {
+  uint64_t started = StartTimer1(0xFF);
+  SpendUntil(started + 280'000);
+  Write(0x02, 0xF0);
+  Write(0x04, 0x80);
+  SpendUntil(started + 319'000);
+  EXPECT_EQ(Status(), 0x00);
+  SpendUntil(started + 320'000);
+  EXPECT_EQ(Status(), 0xC0);
+  Write(0x04, 0x80);
+  SpendUntil(started + 1'599'000);
+  EXPECT_EQ(Status(), 0x00);
+  SpendUntil(started + 1'600'000);
+  EXPECT_EQ(Status(), 0xC0);
 }
 
 TEST_F(FmChipTest, TracesEachRegisterWriteOnItsDataWrite) {
