@@ -6,7 +6,8 @@
 // Prints, for two loops: each position's RMS and A-weighted level, the
 // spread of the bars, peak and DC; each pattern's mean level; and for each
 // channel alone its A-weighted level against the mix, how long its notes
-// take to fall 20 dB and where its low body lies. The names label the
+// take to fall 20 dB (the whole note, its low body and its click or noise
+// on top) and where its low body lies. The names label the
 // patterns 0, 1, ... in the picture and the report.
 #include <algorithm>
 #include <cmath>
@@ -27,9 +28,14 @@ namespace {
 constexpr int kLoops = 2;
 constexpr int kChannels = 9;
 constexpr double kDecayDb = 20.0;
-constexpr double kEnvelopeSeconds = 0.002;
+constexpr double kEnvelopeHopSeconds = 0.002;
+constexpr double kPeakWithinSeconds = 0.03;
+// A note's level is read over a period of its lowest tone, 40 Hz, or over a
+// few periods of what lies above kHighPassHz, fine enough for a click.
+constexpr double kToneWindowSeconds = 0.025, kClickWindowSeconds = 0.002;
 constexpr double kBodyLowHz = 30.0, kBodyHighHz = 400.0;
-constexpr double kLowPassHz = 100.0;  // what is left of a drum below this is its body
+constexpr double kLowPassHz = 100.0;    // what is left of a drum below this is its body
+constexpr double kHighPassHz = 1000.0;  // and above this its click or noise
 
 struct Options {
   std::string module, spectrogram;
@@ -88,21 +94,24 @@ void ReportMix(const Options& options, const Rendering& mix, const SongTimeline&
 }
 
 // How long after its start each note takes to fall kDecayDb below its peak,
-// counting only notes that do so before the channel's next note.
-std::vector<double> DecayTimes(Stretch signal, double signalStart, const std::vector<double>& starts, double end) {
-  const size_t window = size_t(kEnvelopeSeconds * kSampleRate);
+// its level read over `windowSeconds` every kEnvelopeHopSeconds, counting
+// only notes that do so before the channel's next note.
+std::vector<double> DecayTimes(Stretch signal, double signalStart, const std::vector<double>& starts, double end,
+                               double windowSeconds) {
+  const size_t window = size_t(windowSeconds * kSampleRate), hop = size_t(kEnvelopeHopSeconds * kSampleRate);
+  const size_t peakWithin = size_t(kPeakWithinSeconds / kEnvelopeHopSeconds);
   std::vector<double> times;
   for (size_t n = 0; n < starts.size(); ++n) {
     const double next = n + 1 < starts.size() ? starts[n + 1] : end;
     const size_t from = size_t((starts[n] - signalStart) * kSampleRate), to = size_t((next - signalStart) * kSampleRate);
     if (to > signal.count || to <= from) continue;
-    const std::vector<double> envelope = EnvelopeDb({signal.samples + from, to - from}, window);
+    const std::vector<double> envelope = EnvelopeDb({signal.samples + from, to - from}, window, hop);
     if (envelope.empty()) continue;
-    const size_t peak = std::max_element(envelope.begin(), envelope.begin() + std::min<size_t>(envelope.size(), 15)) -
-                        envelope.begin();
+    const size_t peak =
+        std::max_element(envelope.begin(), envelope.begin() + std::min(envelope.size(), peakWithin)) - envelope.begin();
     for (size_t w = peak; w < envelope.size(); ++w)
       if (envelope[w] < envelope[peak] - kDecayDb) {
-        times.push_back(double(w) * kEnvelopeSeconds);
+        times.push_back(double(w) * kEnvelopeHopSeconds);
         break;
       }
   }
@@ -120,9 +129,10 @@ std::string Median(std::vector<double> values, size_t of) {
 void ReportChannels(const std::vector<uint8_t>& module, const Rendering& mix, const SongTimeline& timeline) {
   const double loopSeconds = timeline.sections[timeline.positionsPerLoop].start - timeline.sections.front().start;
   std::printf("\nchannels alone: A-weighted and plain RMS level against the mix's, the median time their notes take to fall %.0f dB,\n"
-              "the same below %.0f Hz, their strongest frequency from %.0f to %.0f Hz, their peak and DC:\n",
-              kDecayDb, kLowPassHz, kBodyLowHz, kBodyHighHz);
-  std::printf("%-8s %9s %9s %9s %9s %-20s %-20s %8s %9s %9s\n", "channel", "A loop 1", "A loop 2", "loop 1", "loop 2", "fall", "fall low", "body Hz", "peak dBFS", "DC");
+              "the same below %.0f Hz and above %.0f Hz, their strongest frequency from %.0f to %.0f Hz, their peak and DC:\n",
+              kDecayDb, kLowPassHz, kHighPassHz, kBodyLowHz, kBodyHighHz);
+  std::printf("%-8s %9s %9s %9s %9s %-20s %-20s %-20s %8s %9s %9s\n", "channel", "A loop 1", "A loop 2", "loop 1", "loop 2",
+              "fall", "fall low", "fall high", "body Hz", "peak dBFS", "DC");
   const double end = timeline.sections.back().end;
   for (int c = 0; c < kChannels; ++c) {
     const Rendering solo = RenderSong(module, end + 0.5, c);
@@ -136,10 +146,13 @@ void ReportChannels(const std::vector<uint8_t>& module, const Rendering& mix, co
     const std::vector<double> starts = NoteStarts(module, timeline, c);
     const double from = timeline.sections.front().start;
     const Stretch all = Between(solo, from, end);
-    const std::vector<float> low = LowPassed(all, kSampleRate, kLowPassHz);
-    std::printf("%-8d %9.1f %9.1f %9.1f %9.1f %-20s %-20s %8.0f %9.1f %9.5f\n", c, relative[0], relative[1], plain[0], plain[1],
-                Median(DecayTimes(all, from, starts, end), starts.size()).c_str(),
-                Median(DecayTimes({low.data(), low.size()}, from, starts, end), starts.size()).c_str(),
+    const std::vector<float> low = LowPassed(all, kSampleRate, kLowPassHz), high = HighPassed(all, kSampleRate, kHighPassHz);
+    auto fall = [&](Stretch band, double window) {
+      return Median(DecayTimes(band, from, starts, end, window), starts.size());
+    };
+    std::printf("%-8d %9.1f %9.1f %9.1f %9.1f %-20s %-20s %-20s %8.0f %9.1f %9.5f\n", c, relative[0], relative[1], plain[0],
+                plain[1], fall(all, kToneWindowSeconds).c_str(), fall({low.data(), low.size()}, kToneWindowSeconds).c_str(),
+                fall({high.data(), high.size()}, kClickWindowSeconds).c_str(),
                 StrongestFrequency(all, kSampleRate, kBodyLowHz, kBodyHighHz), PeakDb(all), Mean(all));
   }
 }

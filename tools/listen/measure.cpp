@@ -75,24 +75,44 @@ double Mean(Stretch s) {
   return s.count ? sum / double(s.count) : 0.0;
 }
 
-// The bilinear-transform biquad of the audio cookbook, Q = 1/sqrt(2).
-std::vector<float> LowPassed(Stretch s, int sampleRate, double cutoff) {
-  const double w = 2 * M_PI * cutoff / sampleRate, alpha = std::sin(w) / std::sqrt(2.0), cosw = std::cos(w);
-  const double a0 = 1 + alpha, b0 = (1 - cosw) / 2 / a0, b1 = (1 - cosw) / a0, b2 = b0;
-  const double a1 = -2 * cosw / a0, a2 = (1 - alpha) / a0;
+namespace {
+
+struct Biquad {
+  double b0, b1, b2, a1, a2;
+};
+
+std::vector<float> Filtered(Stretch s, const Biquad& f) {
   std::vector<float> out(s.count);
   double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
   for (size_t i = 0; i < s.count; ++i) {
-    const double x = s.samples[i], y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+    const double x = s.samples[i], y = f.b0 * x + f.b1 * x1 + f.b2 * x2 - f.a1 * y1 - f.a2 * y2;
     x2 = x1, x1 = x, y2 = y1, y1 = y;
     out[i] = float(y);
   }
   return out;
 }
 
-std::vector<double> EnvelopeDb(Stretch s, size_t window) {
+// The bilinear-transform biquads of the audio cookbook, Q = 1/sqrt(2);
+// `sign` is +1 for the low-pass, -1 for the high-pass.
+Biquad Butterworth(int sampleRate, double cutoff, double sign) {
+  const double w = 2 * M_PI * cutoff / sampleRate, alpha = std::sin(w) / std::sqrt(2.0), cosw = std::cos(w);
+  const double a0 = 1 + alpha, b0 = (1 - sign * cosw) / 2 / a0;
+  return {b0, sign * 2 * b0, b0, -2 * cosw / a0, (1 - alpha) / a0};
+}
+
+}  // namespace
+
+std::vector<float> LowPassed(Stretch s, int sampleRate, double cutoff) {
+  return Filtered(s, Butterworth(sampleRate, cutoff, +1));
+}
+
+std::vector<float> HighPassed(Stretch s, int sampleRate, double cutoff) {
+  return Filtered(s, Butterworth(sampleRate, cutoff, -1));
+}
+
+std::vector<double> EnvelopeDb(Stretch s, size_t window, size_t hop) {
   std::vector<double> envelope;
-  for (size_t start = 0; start + window <= s.count; start += window) envelope.push_back(RmsDb({s.samples + start, window}));
+  for (size_t start = 0; start + window <= s.count; start += hop) envelope.push_back(RmsDb({s.samples + start, window}));
   return envelope;
 }
 

@@ -19,10 +19,14 @@ double AWeightedDb(Stretch s, int sampleRate);
 double PeakDb(Stretch s);
 double Mean(Stretch s);
 
-// The stretch through a second-order low-pass (Butterworth) at cutoff Hz.
+// The stretch through a second-order low-pass or high-pass (Butterworth)
+// at cutoff Hz.
 std::vector<float> LowPassed(Stretch s, int sampleRate, double cutoff);
-// RMS in dB over consecutive windows of `window` samples.
-std::vector<double> EnvelopeDb(Stretch s, size_t window);
+std::vector<float> HighPassed(Stretch s, int sampleRate, double cutoff);
+// RMS in dB over windows of `window` samples, one every `hop` samples. A
+// window shorter than a tone's period reads where in its cycle it falls,
+// not how loud the tone is.
+std::vector<double> EnvelopeDb(Stretch s, size_t window, size_t hop);
 // The frequency between low and high Hz where the stretch is strongest.
 double StrongestFrequency(Stretch s, int sampleRate, double low, double high);
 
