@@ -12,7 +12,6 @@ Song TheSong;
 
 namespace {
 
-constexpr uint16_t kSongBufferSize = 6000;
 constexpr uint8_t kStatusFlagBits = kFmStatusIrq | kFmStatusTimer1 | kFmStatusTimer2;
 constexpr uint8_t kTimer1Expired = kFmStatusIrq | kFmStatusTimer1;
 constexpr uint8_t kTimersStopped = kFmMaskTimer1 | kFmMaskTimer2;
@@ -51,7 +50,7 @@ bool DetectFmChip() {
 }
 
 void LoadSong(Song& song) {
-  song.size = kSongBufferSize;
+  song.size = kHscBufferBytes;
   song.data = GetMem(song.size, kSongBufferRequest);
   for (uint16_t i = 0; i < kEmbeddedSongSize; ++i) song.data[i] = EmbeddedSong[i];
   song.loaded = true;

@@ -38,29 +38,15 @@
 
 namespace {
 
-constexpr uint16_t kBufferSize = 6000;
-constexpr uint16_t kInstrumentBytes = 12;
-constexpr uint16_t kOrderList = 0x600;
-constexpr uint8_t kOrderPositions = 51;
 constexpr uint8_t kJumpTargetsToStart = 49;  // a jump to 49 or beyond goes to position 0
-constexpr uint16_t kPatterns = 0x633;
-constexpr uint16_t kPatternBytes = 1152;
-constexpr uint8_t kRows = 64;
-constexpr uint8_t kChannels = 9;
-constexpr uint8_t kRowBytes = kChannels * 2;
+constexpr uint8_t kRowBytes = kHscChannels * 2;
 
-constexpr uint8_t kNoteKeyOff = 0x7F;
-constexpr uint8_t kNoteInstrument = 0x80;
-constexpr uint8_t kFirstNote = 0x02;
-constexpr uint8_t kLastNote = 0x61;
-constexpr uint8_t kEndOfOrders = 0xFF;
-constexpr uint8_t kFirstJump = 0x80;
 constexpr uint8_t kKeyOn = 0x20;
 constexpr uint8_t kSilent = 63;
 constexpr uint8_t kStartTicksPerRow = 2;
 constexpr uint8_t kFastestRelease = 0x0F;  // 80h: sustain level 0, release rate 15
 
-constexpr uint8_t kModulatorOffset[kChannels] = {0x00, 0x01, 0x02, 0x08, 0x09, 0x0A, 0x10, 0x11, 0x12};
+constexpr uint8_t kModulatorOffset[kHscChannels] = {0x00, 0x01, 0x02, 0x08, 0x09, 0x0A, 0x10, 0x11, 0x12};
 constexpr uint8_t kCarrierOffset = 3;
 constexpr uint16_t kFrequency[12] = {363, 385, 408, 432, 458, 485, 514, 544, 577, 611, 647, 686};
 
@@ -89,7 +75,7 @@ uint8_t gTicksLeft = 0;
 uint8_t gPosition = 0;
 uint8_t gPattern = 0;
 uint8_t gRow = 0;
-Channel gChannels[kChannels];
+Channel gChannels[kHscChannels];
 
 void WriteRegister(uint8_t reg, uint8_t value) {
   // Inside the tick handler interrupts are off already; anywhere else a tick
@@ -102,9 +88,9 @@ void WriteRegister(uint8_t reg, uint8_t value) {
   for (uint8_t i = 0; i < kReadsAfterData; ++i) PortIn(kFmIndexPort);
 }
 
-uint8_t ModuleByte(uint32_t offset) { return offset < kBufferSize ? gModule[offset] : 0; }
+uint8_t ModuleByte(uint32_t offset) { return offset < kHscBufferBytes ? gModule[offset] : 0; }
 
-const uint8_t* Instrument(uint8_t number) { return gModule + (number & 0x7F) * kInstrumentBytes; }
+const uint8_t* Instrument(uint8_t number) { return gModule + (number & 0x7F) * kHscInstrumentBytes; }
 
 bool ModulatorSounds(const Channel& channel) { return Instrument(channel.instrument)[8] & 0x01; }
 
@@ -160,8 +146,8 @@ void SetInstrument(uint8_t c, uint8_t number) {
 void PlayNote(uint8_t c, uint8_t note) {
   Channel& channel = gChannels[c];
   KeyOff(c);
-  uint8_t block = (note - kFirstNote) / 12;
-  uint16_t frequency = kFrequency[(note - kFirstNote) % 12];
+  uint8_t block = (note - kHscFirstNote) / 12;
+  uint16_t frequency = kFrequency[(note - kHscFirstNote) % 12];
   channel.frequencyLow = frequency & 0xFF;
   channel.keyBlock = static_cast<uint8_t>(kKeyOn | block << 2 | frequency >> 8);
   WriteFrequencyLow(c);
@@ -207,24 +193,24 @@ bool ApplyEffect(uint8_t c, uint8_t effect) {
 // Moves on to the next order position; only here is an entry read as a jump.
 void NextPosition() {
   uint8_t next = gPosition + 1;
-  uint8_t entry = next < kOrderPositions ? gModule[kOrderList + next] : kEndOfOrders;
-  if (entry == kEndOfOrders)
+  uint8_t entry = next < kHscOrderPositions ? gModule[kHscOrderList + next] : kHscEndOfOrders;
+  if (entry == kHscEndOfOrders)
     next = 0;
-  else if (entry >= kFirstJump)
-    next = entry - kFirstJump < kJumpTargetsToStart ? entry - kFirstJump : 0;
+  else if (entry >= kHscFirstJump)
+    next = entry - kHscFirstJump < kJumpTargetsToStart ? entry - kHscFirstJump : 0;
   gPosition = next;
-  gPattern = gModule[kOrderList + gPosition];
+  gPattern = gModule[kHscOrderList + gPosition];
   gRow = 0;
 }
 
 void PlayRow() {
-  uint32_t row = kPatterns + static_cast<uint32_t>(gPattern) * kPatternBytes + gRow * kRowBytes;
+  uint32_t row = kHscPatterns + static_cast<uint32_t>(gPattern) * kHscPatternBytes + gRow * kRowBytes;
   bool patternBreak = false;
-  for (uint8_t c = 0; c < kChannels; ++c) {
+  for (uint8_t c = 0; c < kHscChannels; ++c) {
     uint32_t event = row + 2u * c;
     uint8_t note = ModuleByte(event);
     uint8_t effect = ModuleByte(event + 1);
-    if (note == kNoteInstrument) {
+    if (note == kHscInstrumentChange) {
       uint8_t instrument = effect & 0x7F;
       if (instrument != gChannels[c].instrument) {
         SetInstrument(c, instrument);
@@ -232,20 +218,20 @@ void PlayRow() {
       }
       continue;
     }
-    if (note >= kFirstNote && note <= kLastNote)
+    if (note >= kHscFirstNote && note <= kHscLastNote)
       PlayNote(c, note);
-    else if (note == kNoteKeyOff)
+    else if (note == kHscKeyOff)
       KeyOff(c);
     patternBreak |= ApplyEffect(c, effect);
   }
-  if (patternBreak || ++gRow == kRows) NextPosition();
+  if (patternBreak || ++gRow == kHscRows) NextPosition();
 }
 
 void TickHandler() {
   gInHandler = true;
   if (gFading && gFadeLevel < kSilent) {
     ++gFadeLevel;
-    for (uint8_t c = 0; c < kChannels; ++c) {
+    for (uint8_t c = 0; c < kHscChannels; ++c) {
       WriteCarrierAttenuation(c);
       if (ModulatorSounds(gChannels[c])) WriteModulatorAttenuation(c);
     }
@@ -267,14 +253,14 @@ void Start(const uint8_t* module, uint8_t chaining) {
   WriteRegister(kFmWaveformEnable, 0x20);  // waveform select on
   WriteRegister(kFmKeyboardSplit, 0x40);  // keyboard split
   WriteRegister(kFmRhythm, 0x00);  // melodic mode, no vibrato or tremolo depth
-  for (uint8_t c = 0; c < kChannels; ++c) {
+  for (uint8_t c = 0; c < kHscChannels; ++c) {
     gChannels[c] = Channel{};
     SetInstrument(c, c);
   }
   gTicksPerRow = kStartTicksPerRow;
   gTicksLeft = 1;
   gPosition = 0;
-  gPattern = gModule[kOrderList];
+  gPattern = gModule[kHscOrderList];
   gRow = 0;
   gPreviousTick = GetInterruptVector(kTimerTickVector);
   SetInterruptVector(kTimerTickVector, &TickHandler);
@@ -291,7 +277,7 @@ void Stop() {
   SetInterruptVector(kTimerTickVector, gPreviousTick);
   gPlaying = false;
   gFading = false;
-  for (uint8_t c = 0; c < kChannels; ++c) {
+  for (uint8_t c = 0; c < kHscChannels; ++c) {
     WriteRegister(kFmOperatorSustainRelease + kModulatorOffset[c], kFastestRelease);
     WriteRegister(kFmOperatorSustainRelease + kModulatorOffset[c] + kCarrierOffset, kFastestRelease);
     KeyOff(c);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/api/hsc_player.h"
 #include "tools/listen/measure.h"
 #include "tools/listen/song_render.h"
 #include "tools/listen/song_timeline.h"
@@ -26,7 +27,7 @@
 namespace {
 
 constexpr int kLoops = 2;
-constexpr int kChannels = 9;
+constexpr int kChannels = kHscChannels;
 constexpr double kDecayDb = 20.0;
 constexpr double kEnvelopeHopSeconds = 0.002;
 constexpr double kPeakWithinSeconds = 0.03;
@@ -184,7 +185,7 @@ int main(int argc, char** argv) {
   }
   std::ifstream in(options.module, std::ios::binary);
   const std::vector<uint8_t> module{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (module.size() < 0x633) {
+  if (module.size() < kHscPatterns) {
     std::fprintf(stderr, "analyse_song: '%s' is no song module\n", options.module.c_str());
     return 1;
   }

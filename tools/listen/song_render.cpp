@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr size_t kSongBuffer = 6000;
-constexpr size_t kPatterns = 0x633;
-constexpr size_t kChannels = 9;
 constexpr int kTicksPerRow = 2;
 
 class SoundKeeper : public MachineObserver {
@@ -26,8 +23,8 @@ class SoundKeeper : public MachineObserver {
 // Empties every event of the other channels: their notes, key-offs,
 // effects and instrument changes.
 std::vector<uint8_t> Solo(std::vector<uint8_t> module, int channel) {
-  for (size_t at = kPatterns; at + 1 < module.size(); at += 2)
-    if (int((at - kPatterns) / 2 % kChannels) != channel) module[at] = module[at + 1] = 0;
+  for (size_t at = kHscPatterns; at + 1 < module.size(); at += 2)
+    if (int((at - kHscPatterns) / 2 % kHscChannels) != channel) module[at] = module[at + 1] = 0;
   return module;
 }
 
@@ -37,7 +34,7 @@ double Seconds(uint64_t ns) { return double(ns) / 1e9; }
 
 Rendering RenderSong(const std::vector<uint8_t>& module, double seconds, int solo) {
   std::vector<uint8_t> buffer = solo >= 0 ? Solo(module, solo) : module;
-  buffer.resize(std::max(buffer.size(), kSongBuffer), 0);
+  buffer.resize(std::max<size_t>(buffer.size(), kHscBufferBytes), 0);
   SoundKeeper keeper;
   SetMachineObserver(&keeper);
   ResetMachine(MachineConfig{});
