@@ -6,4 +6,5 @@
 
 struct Machine;
 
-bool WriteMachineDump(const Machine& machine, const std::string& file);
+// False with the reason when the file cannot be written.
+bool WriteMachineDump(const Machine& machine, const std::string& file, std::string& reason);

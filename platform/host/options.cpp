@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/host/us_keyboard.h"
 
@@ -61,15 +62,28 @@ bool HasSuffix(const std::string& text, const char* suffix) {
   return text.size() > n && text.compare(text.size() - n, n, suffix) == 0;
 }
 
-bool ParseDump(const std::string& text, ScheduledDump& dump) {
+// "N:FILE" or "exit:FILE"; the file's kind is told by its extension and its
+// folder must exist, so that a wrong path ends the run before it starts.
+bool ParseDump(const std::string& text, ScheduledDump& dump, std::string& message) {
   size_t colon = text.find(':');
+  message = "bad value for --dump '" + text + "'";
   if (colon == std::string::npos) return false;
   std::string when = text.substr(0, colon);
   dump.file = text.substr(colon + 1);
-  if (!HasSuffix(dump.file, ".png") && !HasSuffix(dump.file, ".bin")) return false;
   dump.atExit = when == "exit";
   dump.retrace = 0;
-  return dump.atExit || ParseRetrace(when, dump.retrace);
+  if (!dump.atExit && !ParseRetrace(when, dump.retrace)) return false;
+  if (!HasSuffix(dump.file, ".png") && !HasSuffix(dump.file, ".bin")) {
+    message = "--dump '" + dump.file + "': the file name must end in .png or .bin";
+    return false;
+  }
+  std::filesystem::path folder = std::filesystem::path(dump.file).parent_path();
+  std::error_code error;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+    message = "--dump '" + dump.file + "': there is no folder '" + folder.string() + "'";
+    return false;
+  }
+  return true;
 }
 
 bool ParseAdapter(const std::string& text, Adapter& adapter) {
@@ -81,14 +95,41 @@ bool ParseAdapter(const std::string& text, Adapter& adapter) {
   return false;
 }
 
+struct NamedOutput {
+  const char* option;
+  std::string file;
+};
+
+// One file written by two outputs would hold neither; two dumps of one
+// file are one output written twice, the later dump winning.
+bool OutputsApart(const IntroOptions& options, std::string& message) {
+  std::vector<NamedOutput> outputs = {{"--trace", options.traceFile}, {"--wav", options.wavFile}};
+  for (const ScheduledDump& dump : options.dumps) outputs.push_back({"--dump", dump.file});
+  auto canonical = [](const std::string& file) {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::weakly_canonical(std::filesystem::absolute(file, error), error);
+    return error ? std::filesystem::path(file) : path;
+  };
+  auto same = [&](const std::string& a, const std::string& b) { return canonical(a) == canonical(b); };
+  for (size_t i = 0; i < outputs.size(); ++i)
+    for (size_t j = i + 1; j < outputs.size(); ++j) {
+      const NamedOutput &a = outputs[i], &b = outputs[j];
+      if (a.file.empty() || b.file.empty() || std::strcmp(a.option, b.option) == 0 || !same(a.file, b.file)) continue;
+      message = std::string(a.option) + " and " + b.option + " both write '" + b.file + "'";
+      return false;
+    }
+  return true;
+}
+
 }  // namespace
 
 ParseOutcome ParseIntroOptions(int argc, const char* const* argv, IntroOptions& options, std::string& message) {
   bool maxGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string option = argv[i];
+    bool missing = false;
     auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
+      if (i + 1 >= argc) return !(missing = true);
       out = argv[++i];
       return true;
     };
@@ -114,8 +155,9 @@ ParseOutcome ParseIntroOptions(int argc, const char* const* argv, IntroOptions& 
       if (ok) options.machine.heapBytes = static_cast<uint32_t>(number);
     } else if (option == "--dump") {
       ScheduledDump dump;
-      ok = value(text) && ParseDump(text, dump);
-      if (ok) options.dumps.push_back(dump);
+      if (!value(text)) ok = false;
+      else if (!ParseDump(text, dump, message)) return ParseOutcome::Error;
+      else options.dumps.push_back(dump);
     } else if (option == "--trace") {
       ok = value(options.traceFile) && !options.traceFile.empty();
     } else if (option == "--wav") {
@@ -128,7 +170,7 @@ ParseOutcome ParseIntroOptions(int argc, const char* const* argv, IntroOptions& 
       return ParseOutcome::Error;
     }
     if (!ok) {
-      message = "bad or missing value for " + option;
+      message = missing ? "missing value for " + option : "bad value for " + option + " '" + argv[i] + "'";
       return ParseOutcome::Error;
     }
   }
@@ -137,5 +179,5 @@ ParseOutcome ParseIntroOptions(int argc, const char* const* argv, IntroOptions& 
     return ParseOutcome::Error;
   }
   if (options.headless && !maxGiven) options.maxRetraces = kDefaultHeadlessMaxRetraces;
-  return ParseOutcome::Run;
+  return OutputsApart(options, message) ? ParseOutcome::Run : ParseOutcome::Error;
 }

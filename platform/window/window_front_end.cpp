@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/host/front_ends.h"
+#include "platform/host/one_line.h"
 #include "platform/host/session.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/monitor_window.h"
@@ -57,9 +58,9 @@ class WindowSession : public Session {
 
   bool WantsFmSamples() const override { return sound_ != nullptr || Session::WantsFmSamples(); }
 
-  void ProgramEnds(uint8_t exitCode) override {
-    Session::ProgramEnds(exitCode);
+  [[noreturn]] void ProgramEnds(uint8_t exitCode) override {
     sound_.reset();
+    Session::ProgramEnds(exitCode);
   }
 
  private:
@@ -90,11 +91,11 @@ class WindowSession : public Session {
     if (press.kind == PcKeyPress::Kind::CtrlBreak) MachineCtrlBreak();
   }
 
-  // Closing the window is switching the PC off: the program ends where it is.
+  // Closing the window is switching the PC off: the program ends where it
+  // is, and what the run writes is finalised.
   [[noreturn]] void SwitchOff() {
     sound_.reset();
-    std::fflush(nullptr);
-    std::exit(0);
+    EndRun(0);
   }
 
   MonitorWindow& window_;
@@ -139,7 +140,7 @@ int RunWindow(const IntroOptions& options) {
   if (!window.Open(message)) return NoWindow(message.c_str());
   static WindowSession session(options, window);
   if (!session.Open(message)) {
-    std::fprintf(stderr, "intro: %s\n", message.c_str());
+    std::fprintf(stderr, "intro: %s\n", OneLine(message).c_str());
     return 2;
   }
   RunProgramOnMachine(options, session);
