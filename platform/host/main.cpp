@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   IntroOptions options;
   std::string message;
   switch (ParseIntroOptions(argc, argv, options, message)) {
-    case ParseOutcome::Help: return WriteToStandardOutput(kIntroUsage);
+    case ParseOutcome::Help: return WriteToStandardOutput(kIntroHelp);
     case ParseOutcome::Version: return WriteToStandardOutput("intro " INTRO_VERSION "\n");
     case ParseOutcome::Error:
       std::fprintf(stderr, "intro: %s (try --help)\n", OneLine(message).c_str());

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/host/machine_dump.h"
 #include "platform/host/one_line.h"
@@ -26,6 +27,16 @@ void HandleSignals() {
   ::signal(SIGXFSZ, SIG_IGN);
 }
 
+// intro_001.png, intro_002.png and on: the first of that kind not yet there.
+std::string NextCaptureName(const char* extension) {
+  for (int n = 1;; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "intro_%03d.%s", n, extension);
+    std::error_code error;
+    if (!std::filesystem::exists(name, error) && !error) return name;
+  }
+}
+
 }  // namespace
 
 Session::Session(const IntroOptions& options) : options_(options) {}
@@ -39,20 +50,25 @@ bool Session::Open(std::string& message) {
       return false;
     }
   }
-  if (options_.wavFile.empty()) return true;
   std::string reason;
-  switch (wav_.Create(options_.wavFile, reason)) {
-    case CreateResult::Created: return true;
-    case CreateResult::NotWritten: failures_.Report(options_.wavFile, reason); return true;
-    case CreateResult::NotCreated: break;
+  CreateResult wav = options_.wavFile.empty() ? CreateResult::Created : wav_.Create(options_.wavFile, reason);
+  if (wav == CreateResult::NotWritten) failures_.Report(options_.wavFile, reason);
+  if (wav == CreateResult::NotCreated) {
+    message = "cannot create the WAV file '" + options_.wavFile + "': " + reason;
+    return false;
   }
-  message = "cannot create the WAV file '" + options_.wavFile + "': " + reason;
+  if (options_.videoFile.empty()) return true;
+  CreateResult video = video_.Create(options_.videoFile, 0, FrameRateMilliHz(options_.machine.adapter), reason);
+  if (video == CreateResult::NotWritten) failures_.Report(options_.videoFile, reason);
+  if (video != CreateResult::NotCreated) return true;
+  message = "cannot create the video file '" + options_.videoFile + "': " + reason;
   return false;
 }
 
 void Session::RetraceBegins(uint32_t retrace) {
   EndIfStopped();
   WriteDumps(false, retrace);
+  RecordPicture(retrace);
   EndIfStopped();
   if (options_.maxRetraces != 0 && retrace >= options_.maxRetraces) {
     std::fprintf(stderr, "intro: the program had not ended by retrace %u\n", retrace);
@@ -79,10 +95,18 @@ void Session::ProgramEnds(uint8_t exitCode) {
 }
 
 void Session::FmSamples(const int16_t* frames, size_t count) {
-  std::string reason;
-  if (!wav_.IsOpen() || wav_.Write(frames, count, reason)) return;
-  failures_.Report(wav_.Path(), reason);
-  wav_.Abandon();
+  for (WavRecorder* wav : {&wav_, &keyWav_}) {
+    std::string reason;
+    if (!wav->IsOpen() || wav->Write(frames, count, reason)) continue;
+    failures_.Report(wav->Path(), reason);
+    wav->Abandon();
+  }
+  for (VideoRecorder* video : {&video_, &keyVideo_})
+    if (video->IsOpen()) video->AddSound(frames, count);
+}
+
+bool Session::WantsFmSamples() const {
+  return wav_.IsOpen() || keyWav_.IsOpen() || video_.IsOpen() || keyVideo_.IsOpen();
 }
 
 void Session::EndRun(int exitCode) {
@@ -90,10 +114,33 @@ void Session::EndRun(int exitCode) {
   std::exit(failures_.Any() ? 1 : exitCode);
 }
 
+void Session::WriteScreenshot() {
+  std::string name = NextCaptureName("png"), reason;
+  if (!WriteMachineDump(TheMachine(), name, reason)) return failures_.Report(name, reason);
+  std::fprintf(stderr, "intro: wrote %s\n", name.c_str());
+}
+
+void Session::ToggleVideoCapture() {
+  if (keyVideo_.IsOpen()) return CloseVideo(keyVideo_);
+  std::string name = NextCaptureName("mp4"), reason;
+  const Machine& m = TheMachine();
+  CreateResult result = keyVideo_.Create(name, m.clock.now, m.clock.frameRateMilliHz, reason);
+  if (result != CreateResult::Created) return failures_.Report(name, reason);
+  std::fprintf(stderr, "intro: recording %s\n", name.c_str());
+}
+
+void Session::ToggleWavCapture() {
+  if (keyWav_.IsOpen()) return CloseWav(keyWav_);
+  std::string name = NextCaptureName("wav"), reason;
+  if (keyWav_.Create(name, reason) != CreateResult::Created) return failures_.Report(name, reason);
+  std::fprintf(stderr, "intro: recording %s\n", name.c_str());
+}
+
 void Session::FinishOutputs() {
   WriteDumps(true, 0);
   WarnOfDumpsNotReached();
-  CloseWav();
+  for (VideoRecorder* video : {&video_, &keyVideo_}) CloseVideo(*video);
+  for (WavRecorder* wav : {&wav_, &keyWav_}) CloseWav(*wav);
   CloseTrace();
   std::fflush(nullptr);
 }
@@ -101,6 +148,12 @@ void Session::FinishOutputs() {
 // A failed output or a stop signal ends the run at a retrace, where the
 // machine and the sound stream are complete up to the same moment.
 void Session::EndIfStopped() {
+  for (VideoRecorder* video : {&video_, &keyVideo_}) {
+    std::string reason;
+    if (!video->Failed(reason)) continue;
+    failures_.Report(video->Path(), reason);
+    video->Abandon();
+  }
   if (failures_.Any()) EndRun(1);
   int signal = gStopSignal;
   if (signal == 0) return;
@@ -108,6 +161,14 @@ void Session::EndIfStopped() {
   ::signal(signal, SIG_DFL);
   raise(signal);
   std::exit(128 + signal);
+}
+
+void Session::RecordPicture(uint32_t retrace) {
+  if (!video_.IsOpen() && !keyVideo_.IsOpen()) return;
+  const Machine& m = TheMachine();
+  ViewerPicture picture = TakeViewerPicture(m, BlinkOnAt(retrace));
+  if (video_.IsOpen() && keyVideo_.IsOpen()) keyVideo_.AddPicture(picture, m.clock.now);
+  (video_.IsOpen() ? video_ : keyVideo_).AddPicture(std::move(picture), m.clock.now);
 }
 
 void Session::WriteDumps(bool atExit, uint32_t retrace) {
@@ -132,7 +193,18 @@ void Session::CloseTrace() {
   trace_ = nullptr;
 }
 
-void Session::CloseWav() {
-  std::string reason;
-  if (wav_.IsOpen() && !wav_.Close(reason)) failures_.Report(wav_.Path(), reason);
+void Session::CloseWav(WavRecorder& wav) {
+  if (!wav.IsOpen()) return;
+  std::string path = wav.Path(), reason;
+  double seconds = static_cast<double>(wav.Frames()) / kFmSampleRate;
+  if (!wav.Close(reason)) return failures_.Report(path, reason);
+  if (&wav == &keyWav_) std::fprintf(stderr, "intro: wrote %s (%.1f s)\n", path.c_str(), seconds);
+}
+
+void Session::CloseVideo(VideoRecorder& video) {
+  if (!video.IsOpen()) return;
+  std::string path = video.Path(), reason;
+  double seconds = video.Seconds();
+  if (!video.Close(reason)) return failures_.Report(path, reason);
+  if (&video == &keyVideo_) std::fprintf(stderr, "intro: wrote %s (%.1f s)\n", path.c_str(), seconds);
 }
