@@ -52,7 +52,7 @@ struct Picture {
 // A child process with the environment changed by `set` (NAME=value) and
 // `unset` (NAME), its output to the given file.
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& set, const std::vector<std::string>& unset,
-            const std::string& output, int keepOpenFd = -1) {
+            const std::string& output, int keepOpenFd = -1, const std::string& folder = "") {
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e, name = entry.substr(0, entry.find('='));
@@ -71,6 +71,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   if (keepOpenFd >= 0) posix_spawn_file_actions_adddup2(&actions, keepOpenFd, keepOpenFd);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   pid_t pid = -1;
   if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
@@ -246,6 +247,24 @@ class WindowedIntro : public testing::Test {
     return file.string();
   }
 
+  pid_t StartWindowed(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), INTRO_PATH);
+    return Spawn(arguments, {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + DesktopBusLeak()},
+                 {}, (work_ / "window.log").string(), -1, work_.string());
+  }
+
+  static void WaitFor(const fs::path& file) {
+    auto limit = std::chrono::steady_clock::now() + 20s;
+    while (!fs::exists(file) && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(1ms);
+  }
+
+  // Keys typed on the X server's keyboard, as a user types them.
+  void Press(Window window, const char* keys) {
+    pid_t key = Spawn({"xdotool", "mousemove", "--window", std::to_string(window), "10", "10", "key", keys},
+                      {"DISPLAY=" + display_}, {}, (work_ / "xdotool.log").string());
+    EXPECT_EQ(WaitForExit(key, 10s), 0) << ReadText(work_ / "xdotool.log");
+  }
+
   std::string Frame(const Moment& moment, int i) const {
     return (work_ / (std::string("headless_") + moment.name + std::to_string(i) + ".png")).string();
   }
@@ -293,29 +312,85 @@ TEST_F(WindowedIntro, ShowsTheHeadlessPicturesTakesAKeyAndEndsWithTheProgram) {
   EXPECT_EQ(exitCode, 0) << ReadText(work_ / "window.log");
 }
 
-TEST_F(WindowedIntro, ClosingTheWindowEndsTheProgramAtOnce) {
+TEST_F(WindowedIntro, ClosingOrDestroyingTheWindowEndsTheProgramAtOnce) {
+  for (bool destroyed : {false, true}) {
+    SCOPED_TRACE(destroyed ? "destroyed from outside" : "closed");
+    fs::path running = work_ / "running.bin", end = work_ / "end.bin";
+    fs::remove(running), fs::remove(end);
+    pid_t intro = StartWindowed({"--dump", "5:" + running.string(), "--dump", "exit:" + end.string()});
+    ASSERT_GT(intro, 0);
+    WaitFor(running);
+    Window window = FindShownWindow(x_);
+    ASSERT_NE(window, 0u);
+    if (destroyed) {
+      XDestroyWindow(x_, window);  // as a window manager's kill or `xdotool windowclose` does
+    } else {
+      // What a window manager sends when the user clicks the window's close box.
+      XEvent close{};
+      close.xclient.type = ClientMessage;
+      close.xclient.window = window;
+      close.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
+      close.xclient.format = 32;
+      close.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
+      close.xclient.data.l[1] = CurrentTime;
+      XSendEvent(x_, window, False, NoEventMask, &close);
+    }
+    XSync(x_, False);
+    std::optional<int> exitCode = WaitForExit(intro, 5s);  // the scene alone would wait for a key for ever
+    if (!exitCode) Stop(intro);
+    std::string log = ReadText(work_ / "window.log");
+    EXPECT_EQ(exitCode, 0) << log;
+    EXPECT_EQ(log.find("X Error"), std::string::npos) << log;
+    EXPECT_TRUE(fs::exists(end)) << "the exit dump is written";
+  }
+}
+
+TEST_F(WindowedIntro, CaptureKeysWriteTheirFilesAndAPauseHoldsTheClock) {
+  // X keymaps give Ctrl+Alt+F5 to the server's console switch; the test's
+  // keyboard sends it to the window as a desktop without that switch does.
+  pid_t keymap = Spawn({"sh", "-c", "xkbcomp $DISPLAY - | sed 's/F5, *XF86Switch_VT_5/F5, F5/' | xkbcomp - $DISPLAY"},
+                       {"DISPLAY=" + display_}, {}, (work_ / "xkbcomp.log").string());
+  ASSERT_EQ(WaitForExit(keymap, 10s), 0) << ReadText(work_ / "xkbcomp.log");
+
   fs::path running = work_ / "running.bin";
-  pid_t intro = Spawn({INTRO_PATH, "--dump", "5:" + running.string()},
-                      {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + DesktopBusLeak()}, {},
-                      (work_ / "window.log").string());
+  pid_t intro = StartWindowed({"--dump", "5:" + running.string()});
   ASSERT_GT(intro, 0);
-  auto limit = std::chrono::steady_clock::now() + 20s;
-  while (!fs::exists(running) && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(1ms);
+  WaitFor(running);
   Window window = FindShownWindow(x_);
   ASSERT_NE(window, 0u);
-  // What a window manager sends when the user clicks the window's close box.
-  XEvent close{};
-  close.xclient.type = ClientMessage;
-  close.xclient.window = window;
-  close.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
-  close.xclient.format = 32;
-  close.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
-  close.xclient.data.l[1] = CurrentTime;
-  XSendEvent(x_, window, False, NoEventMask, &close);
-  XSync(x_, False);
-  std::optional<int> exitCode = WaitForExit(intro, 5s);  // the scene alone would wait for a key for ever
-  if (!exitCode) Stop(intro);
-  EXPECT_EQ(exitCode, 0) << ReadText(work_ / "window.log");
+  for (const char* keys : {"ctrl+F5", "ctrl+alt+F5", "ctrl+F6", "alt+Pause"}) Press(window, keys);
+  std::this_thread::sleep_for(700ms);  // paused
+  for (const char* keys : {"alt+Pause", "ctrl+F5"}) Press(window, keys);
+  std::this_thread::sleep_for(1s);  // recording
+  for (const char* keys : {"ctrl+alt+F5", "ctrl+F6"}) Press(window, keys);
+  auto limit = std::chrono::steady_clock::now() + 20s;
+  while (ReadText(work_ / "window.log").find("wrote intro_001.wav") == std::string::npos &&
+         std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(10ms);
+  EXPECT_FALSE(WaitForExit(intro, 0ms)) << "the intro runs on";
+  Stop(intro);
+
+  std::string log = ReadText(work_ / "window.log");
+  for (const char* said : {"wrote intro_001.png", "wrote intro_002.png", "recording intro_001.mp4", "wrote intro_001.mp4",
+                           "recording intro_001.wav", "wrote intro_001.wav"})
+    EXPECT_NE(log.find(said), std::string::npos) << said << " in\n" << log;
+  EXPECT_EQ(ReadPng(work_ / "intro_001.png").value_or(Picture{}).width, 720) << "the text screen, as the viewer sees it";
+  unsigned pausedAt = 0, resumedAt = 1;
+  double pausedTime = 0, resumedTime = 1;
+  std::sscanf(log.c_str() + std::min(log.size(), log.find("paused at")), "paused at retrace %u (%lf", &pausedAt, &pausedTime);
+  std::sscanf(log.c_str() + std::min(log.size(), log.find("resumed at")), "resumed at retrace %u (%lf", &resumedAt,
+              &resumedTime);
+  EXPECT_EQ(pausedAt, resumedAt) << "no retrace begins while paused";
+  EXPECT_EQ(pausedTime, resumedTime) << "and the virtual clock stands still";
+  EXPECT_GT(fs::file_size(work_ / "intro_001.wav"), 44u);
+  fs::path probe = work_ / "probe.txt";
+  pid_t ffprobe = Spawn({"ffprobe", "-v", "error", "-count_frames", "-show_entries", "stream=codec_type,nb_read_frames",
+                         "-of", "csv=p=0", (work_ / "intro_001.mp4").string()},
+                        {}, {}, probe.string());
+  ASSERT_EQ(WaitForExit(ffprobe, 20s), 0) << ReadText(probe);
+  std::string streams = ReadText(probe);
+  EXPECT_NE(streams.find("video,"), std::string::npos) << streams;
+  EXPECT_NE(streams.find("audio,"), std::string::npos) << streams;
 }
 
 TEST(WindowFrontEnd, WithoutADisplaySaysSoInOneLineNamingTheHeadlessFrontEnd) {
