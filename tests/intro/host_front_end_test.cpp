@@ -1,8 +1,10 @@
-// What the front end of `intro` writes, on every way a run ends: the exit
-// dump and a whole WAV at the retrace limit, a failed write reported in one
-// line with exit code 1 while the other outputs are finalised, bad output
-// paths refused before the run.
+// The host front end of `intro`, run as a user runs it. What it writes, on
+// every way a run ends: the exit dump and a whole WAV at the retrace limit,
+// a failed write reported in one line with exit code 1 while the other
+// outputs are finalised, bad output paths refused before the run; the video
+// recordings read back with FFmpeg's own tools; retraces given in seconds.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <signal.h>
 #include <sndfile.h>
 #include <sys/resource.h>
@@ -14,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <map>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -28,6 +32,12 @@ struct Ended {
   std::string out, err;
 };
 
+struct How {
+  rlim_t fileLimit = 0;      // > 0: every file capped at that many bytes, as on a nearly full disk
+  const char* out = "out.txt";
+  int terminateAfterMs = 0;  // > 0: SIGTERM after that long
+};
+
 class FrontEndOutputs : public testing::Test {
  protected:
   void SetUp() override {
@@ -38,16 +48,14 @@ class FrontEndOutputs : public testing::Test {
 
   std::string In(const std::string& name) const { return (dir_ / name).string(); }
 
-  struct How {
-    rlim_t fileLimit = 0;      // > 0: every file capped at that many bytes, as on a nearly full disk
-    const char* out = "out.txt";
-    int terminateAfterMs = 0;  // > 0: SIGTERM after that long
-  };
-
   // Runs intro in the test's folder.
-  Ended Intro(std::vector<std::string> args) { return Intro(std::move(args), How{}); }
-  Ended Intro(std::vector<std::string> args, How how) {
+  Ended Intro(std::vector<std::string> args, How how = {}) {
     args.insert(args.begin(), INTRO_BINARY);
+    return Run(std::move(args), how);
+  }
+
+  // A program found on the PATH (ffprobe, ffmpeg), in the test's folder.
+  Ended Run(std::vector<std::string> args, How how = {}) {
     rlim_t fileLimit = how.fileLimit;
     pid_t pid = fork();
     if (pid == 0) {
@@ -59,7 +67,7 @@ class FrontEndOutputs : public testing::Test {
       std::vector<char*> argv;
       for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
-      execv(argv[0], argv.data());
+      execvp(argv[0], argv.data());
       _exit(127);
     }
     if (how.terminateAfterMs) {
@@ -198,6 +206,107 @@ TEST_F(FrontEndOutputs, ATerminatedRunStillFinalisesItsRecording) {
   EXPECT_EQ(run.exitCode, 128 + SIGTERM);
   EXPECT_GT(WavFrames("music.wav"), 0);
   EXPECT_EQ(Read("end.bin").size(), kBinaryDumpBytes);
+}
+
+// ffprobe's "key=value" lines for the streams and the format of a file.
+std::map<std::string, std::vector<std::string>> ProbeFields(const std::string& text) {
+  std::map<std::string, std::vector<std::string>> fields;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    size_t equals = line.find('=');
+    if (equals != std::string::npos) fields[line.substr(0, equals)].push_back(line.substr(equals + 1));
+  }
+  return fields;
+}
+
+TEST_F(FrontEndOutputs, AVideoHoldsEveryRetraceAtItsTimeAndTheSound) {
+  constexpr int kRetraces = 140;
+  // The last frame is that of retrace 140, shown until retrace 141 would begin.
+  const double end = (kRetraces + 447.0 / 449) / 70.086;
+  struct Case {
+    const char* file;
+    const char* video;
+    const char* pixels;
+    const char* audio;
+    const char* rate;
+  } cases[] = {{"run.mkv", "ffv1", "bgr0", "flac", "49716"}, {"run.mp4", "h264", "yuv420p", "aac", "48000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Ended run = Intro({"--headless", "--max-retraces", std::to_string(kRetraces), "--video", c.file});
+    EXPECT_EQ(run.exitCode, 124) << run.err;
+    Ended probe = Run({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
+                       "stream=codec_name,pix_fmt,width,height,sample_rate,nb_read_frames:format=duration", "-of",
+                       "default=noprint_wrappers=1", c.file});
+    ASSERT_EQ(probe.exitCode, 0) << probe.err;
+    auto fields = ProbeFields(probe.out);
+    EXPECT_EQ(fields["codec_name"], (std::vector<std::string>{c.video, c.audio}));
+    EXPECT_EQ(fields["pix_fmt"].front(), c.pixels);
+    EXPECT_EQ(fields["width"].front(), "1600");
+    EXPECT_EQ(fields["height"].front(), "1200");
+    EXPECT_EQ(fields["sample_rate"].back(), c.rate);
+    EXPECT_EQ(fields["nb_read_frames"].front(), std::to_string(kRetraces));
+    ASSERT_FALSE(fields["duration"].empty());
+    EXPECT_NEAR(std::stod(fields["duration"].front()), end, 1 / 70.086);
+  }
+}
+
+// One retrace of the archive file is the dump of that retrace, each pixel
+// of the picture shown by the frame pixels whose centres it holds: 5 x 6 on
+// the 320 x 200 screen, 20/9 x 3 on the 720 x 400 text screen.
+TEST_F(FrontEndOutputs, AnArchiveFrameIsTheDumpScaledPixelForPixel) {
+  Ended run = Intro({"--headless", "--max-retraces", "131", "--video", "run.mkv", "--dump", "10:text.png", "--dump",
+                     "130:logo.png"});
+  ASSERT_EQ(run.exitCode, 124) << run.err;
+  for (auto [retrace, dump] : {std::pair{10, "text.png"}, std::pair{130, "logo.png"}}) {
+    SCOPED_TRACE(dump);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, In(dump).c_str()));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> picture(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, picture.data(), 0, nullptr));
+    int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+    Ended decoded = Run({"ffmpeg", "-v", "error", "-y", "-i", "run.mkv", "-vf", "select=eq(n\\," + std::to_string(retrace - 1) + ")",
+                         "-vsync", "0", "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "frame.raw"});
+    ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
+    std::string frame = Read("frame.raw");
+    ASSERT_EQ(frame.size(), 1600u * 1200 * 3);
+    for (int y = 0; y < 1200; ++y)
+      for (int x = 0; x < 1600; ++x) {
+        int px = (2 * x + 1) * width / 3200, py = (2 * y + 1) * height / 2400;
+        const uint8_t* want = &picture[(static_cast<size_t>(py) * width + px) * 3];
+        const uint8_t* got = reinterpret_cast<const uint8_t*>(&frame[(static_cast<size_t>(y) * 1600 + x) * 3]);
+        ASSERT_TRUE(std::equal(want, want + 3, got)) << "first difference at frame pixel " << x << "," << y;
+      }
+  }
+}
+
+TEST_F(FrontEndOutputs, SecondsNameTheFirstRetraceAtOrAfterThemAtTheAdaptersRate) {
+  // Retrace n begins 447 lines into frame n - 1 of 449 lines.
+  struct Case {
+    std::vector<std::string> args;
+    unsigned retrace;
+  } cases[] = {
+      {{"--max-retraces", "0s"}, 1},
+      {{"--max-retraces", "1s"}, 71},                      // 70 + 447/449 frames at 70.086 Hz is past 1 s
+      {{"--max-retraces", "1s", "--adapter", "ega"}, 61},  // at 60 Hz, the adapter named after the time
+      {{"--adapter", "cga", "--max-retraces", "1s"}, 61},
+      {{"--max-retraces", "12.5s"}, 877},
+      {{"--max-retraces", "0.998709s"}, 70},  // retrace 70 begins at 0.99870938 s
+      {{"--max-retraces", "0.99871s"}, 71},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--headless", "--no-fm"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Ended run = Intro(args);
+    EXPECT_EQ(run.exitCode, 124) << c.args[1];
+    EXPECT_EQ(run.err, "intro: the program had not ended by retrace " + std::to_string(c.retrace) + "\n") << c.args[1];
+  }
+  Ended keyed = Intro({"--headless", "--no-fm", "--key", "3s:0x71", "--trace", "run.jsonl", "--adapter", "mcga"});
+  EXPECT_EQ(keyed.exitCode, 0);
+  EXPECT_NE(Read("run.jsonl").find("\"retrace\":211,\"event\":\"key_stored\",\"char\":113"), std::string::npos);
+  for (const char* bad : {"1.s", ".5s", "1.0000000001s", "s", "1e3s", "-1s"})
+    EXPECT_EQ(Intro({"--headless", "--key", bad}).exitCode, 2) << bad;
 }
 
 }  // namespace
