@@ -167,8 +167,8 @@ void Session::RecordPicture(uint32_t retrace) {
   if (!video_.IsOpen() && !keyVideo_.IsOpen()) return;
   const Machine& m = TheMachine();
   ViewerPicture picture = TakeViewerPicture(m, BlinkOnAt(retrace));
-  if (video_.IsOpen() && keyVideo_.IsOpen()) keyVideo_.AddPicture(picture, m.clock.now);
-  (video_.IsOpen() ? video_ : keyVideo_).AddPicture(std::move(picture), m.clock.now);
+  for (VideoRecorder* video : {&video_, &keyVideo_})
+    if (video->IsOpen()) video->AddPicture(picture, m.clock.now);
 }
 
 void Session::WriteDumps(bool atExit, uint32_t retrace) {

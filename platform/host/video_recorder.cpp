@@ -22,9 +22,9 @@ extern "C" {
 
 namespace {
 
-// Pictures waiting for the encoder: about a second of retraces, enough to
-// ride out the encoder's uneven pace without holding the machine back.
-constexpr size_t kQueuedPicturesLimit = 64;
+// Frames waiting for the encoder: a quarter of a second of retraces, enough
+// to ride out the encoder's uneven pace without holding the machine back.
+constexpr size_t kQueuedFramesLimit = 16;
 // Video times in the 90 kHz units of MPEG, some 11 us: finer than any
 // player shows, and the same for both containers.
 constexpr AVRational kVideoTimeBase = {1, 90000};
@@ -89,9 +89,8 @@ void ScaleNearest(Plane source, int bytes, uint8_t* target, int width, int heigh
 }
 
 struct Item {
-  enum class Kind : uint8_t { Picture, Sound, End } kind;
-  ViewerPicture picture = {};
-  uint64_t timeNs = 0;
+  enum class Kind : uint8_t { Frame, Sound, End } kind;
+  AVFrame* frame = nullptr;  // the encoder's input, its time set
   std::vector<int16_t> sound = {};
 };
 
@@ -99,16 +98,25 @@ struct Item {
 
 bool IsVideoFileName(const std::string& path) { return EndsWith(path, ".mkv") || EndsWith(path, ".mp4"); }
 
-// The muxer, both encoders and the conversions, owned by the encoder thread
-// once it runs; the queue is the only thing the two threads share.
+// The recorder's two sides. The caller's thread turns each picture into the
+// encoder's input frame (the conversions, in a frame taken from the spares);
+// the encoder thread owns the muxer and both encoders once it runs, and
+// gives each frame back as a spare once it is encoded. The queue and the
+// spares are all the two threads share. Converting on the caller's side
+// lets the two run side by side: the machine thread has time to spare,
+// headless as in the window, where the encoder has none.
 struct VideoRecorder::Encoder {
   ~Encoder();
   int Open(const std::string& path, uint32_t frameRateMilliHz, bool& created);
   int OpenVideo(bool archive, uint32_t frameRateMilliHz);
   int OpenAudio(bool archive);
   void Run();
-  void EncodePicture(const ViewerPicture& picture, uint64_t timeNs);
-  int ToYuvFrame(int width, int height);
+  // On the caller's thread.
+  int ConvertPicture(const ViewerPicture& picture, AVFrame* frame);
+  int ToYuvFrame(int width, int height, AVFrame* frame);
+  AVFrame* TakeSpareFrame();
+  // On the encoder thread.
+  void EncodeFrame(AVFrame* frame);
   void EncodeSound(const std::vector<int16_t>& sound);
   void EncodeAudioFrames(int atLeast);
   int Encode(AVCodecContext* codec, AVStream* stream, AVFrame* frame);
@@ -127,9 +135,8 @@ struct VideoRecorder::Encoder {
   std::vector<uint8_t> bgr0, yuv[3];
   SwrContext* resampler = nullptr;
   AVAudioFifo* fifo = nullptr;
-  AVFrame *videoFrame = nullptr, *audioFrame = nullptr;
+  AVFrame* audioFrame = nullptr;
   AVPacket* packet = nullptr;
-  uint64_t startNs = 0;
   int64_t framePeriod = 0;  // in kVideoTimeBase
   int64_t audioSamples = 0;
   bool abandoned = false;
@@ -138,7 +145,8 @@ struct VideoRecorder::Encoder {
   mutable std::mutex mutex;
   std::condition_variable changed;
   std::deque<Item> queue;
-  size_t queuedPictures = 0;
+  size_t queuedFrames = 0;
+  std::vector<AVFrame*> spareFrames;
   std::atomic<bool> failed{false};
   std::string failure;  // under mutex
 };
@@ -151,7 +159,8 @@ VideoRecorder::Encoder::~Encoder() {
   sws_freeContext(toYuv);
   swr_free(&resampler);
   if (fifo) av_audio_fifo_free(fifo);
-  av_frame_free(&videoFrame);
+  for (Item& item : queue) av_frame_free(&item.frame);
+  for (AVFrame*& frame : spareFrames) av_frame_free(&frame);
   av_frame_free(&audioFrame);
   av_packet_free(&packet);
 }
@@ -201,10 +210,7 @@ int VideoRecorder::Encoder::OpenVideo(bool archive, uint32_t frameRateMilliHz) {
   videoStream->avg_frame_rate = video->framerate;
   if ((error = avcodec_parameters_from_context(videoStream->codecpar, video)) < 0) return error;
 
-  videoFrame = av_frame_alloc();
-  videoFrame->format = video->pix_fmt;
-  videoFrame->width = kVideoWidth, videoFrame->height = kVideoHeight;
-  return av_frame_get_buffer(videoFrame, 0);
+  return 0;
 }
 
 int VideoRecorder::Encoder::OpenAudio(bool archive) {
@@ -241,32 +247,30 @@ void VideoRecorder::Encoder::Run() {
   for (;;) {
     Item item = Pop();
     if (item.kind == Item::Kind::End) break;
-    if (failed) continue;
-    if (item.kind == Item::Kind::Picture) EncodePicture(item.picture, item.timeNs);
+    if (failed) {
+      av_frame_free(&item.frame);
+      continue;
+    }
+    if (item.kind == Item::Kind::Frame) EncodeFrame(item.frame);
     else EncodeSound(item.sound);
   }
   if (!failed && !abandoned) Finish();
 }
 
-void VideoRecorder::Encoder::EncodePicture(const ViewerPicture& picture, uint64_t timeNs) {
-  int error = av_frame_make_writable(videoFrame);
-  if (error < 0) return Fail(error);
+int VideoRecorder::Encoder::ConvertPicture(const ViewerPicture& picture, AVFrame* frame) {
+  int error = av_frame_make_writable(frame);
+  if (error < 0) return error;
   int width = ToBgr0(picture, bgr0);
   int height = static_cast<int>(bgr0.size() / 4 / width);
-  if (video->pix_fmt == AV_PIX_FMT_BGR0) {
-    ScaleNearest({bgr0.data(), width, height, width * 4}, 4, videoFrame->data[0], kVideoWidth, kVideoHeight,
-                 videoFrame->linesize[0]);
-  } else if ((error = ToYuvFrame(width, height)) < 0) {
-    return Fail(error);
-  }
-  videoFrame->pts = VideoTime(timeNs - startNs);
-  if ((error = Encode(video, videoStream, videoFrame)) < 0) Fail(error);
+  if (video->pix_fmt != AV_PIX_FMT_BGR0) return ToYuvFrame(width, height, frame);
+  ScaleNearest({bgr0.data(), width, height, width * 4}, 4, frame->data[0], kVideoWidth, kVideoHeight, frame->linesize[0]);
+  return 0;
 }
 
 // BT.709 4:4:4 at the picture's size, then each plane scaled into the 4:2:0
 // frame: a chroma sample shows the picture's pixel under the centre of its
 // two by two frame pixels.
-int VideoRecorder::Encoder::ToYuvFrame(int width, int height) {
+int VideoRecorder::Encoder::ToYuvFrame(int width, int height, AVFrame* frame) {
   SwsContext* previous = toYuv;
   toYuv = sws_getCachedContext(toYuv, width, height, AV_PIX_FMT_BGR0, width, height, AV_PIX_FMT_YUV444P, SWS_POINT,
                                nullptr, nullptr, nullptr);
@@ -283,10 +287,33 @@ int VideoRecorder::Encoder::ToYuvFrame(int width, int height) {
   sws_scale(toYuv, in, inPitch, 0, height, out, outPitch);
   for (int p = 0; p < 3; ++p) {
     int shift = p == 0 ? 0 : 1;
-    ScaleNearest({yuv[p].data(), width, height, width}, 1, videoFrame->data[p], kVideoWidth >> shift,
-                 kVideoHeight >> shift, videoFrame->linesize[p]);
+    ScaleNearest({yuv[p].data(), width, height, width}, 1, frame->data[p], kVideoWidth >> shift, kVideoHeight >> shift,
+                 frame->linesize[p]);
   }
   return 0;
+}
+
+void VideoRecorder::Encoder::EncodeFrame(AVFrame* frame) {
+  int error = Encode(video, videoStream, frame);
+  if (error < 0) Fail(error);
+  std::lock_guard<std::mutex> lock(mutex);
+  spareFrames.push_back(frame);
+}
+
+AVFrame* VideoRecorder::Encoder::TakeSpareFrame() {
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!spareFrames.empty()) {
+      AVFrame* frame = spareFrames.back();
+      spareFrames.pop_back();
+      return frame;
+    }
+  }
+  AVFrame* frame = av_frame_alloc();
+  frame->format = video->pix_fmt;
+  frame->width = kVideoWidth, frame->height = kVideoHeight;
+  if (av_frame_get_buffer(frame, 0) < 0) av_frame_free(&frame);
+  return frame;
 }
 
 void VideoRecorder::Encoder::EncodeSound(const std::vector<int16_t>& sound) {
@@ -349,9 +376,9 @@ void VideoRecorder::Encoder::Fail(int code) {
 
 void VideoRecorder::Encoder::Push(Item item) {
   std::unique_lock<std::mutex> lock(mutex);
-  if (item.kind == Item::Kind::Picture) {
-    changed.wait(lock, [&] { return queuedPictures < kQueuedPicturesLimit; });
-    ++queuedPictures;
+  if (item.kind == Item::Kind::Frame) {
+    changed.wait(lock, [&] { return queuedFrames < kQueuedFramesLimit; });
+    ++queuedFrames;
   }
   queue.push_back(std::move(item));
   changed.notify_all();
@@ -362,7 +389,7 @@ Item VideoRecorder::Encoder::Pop() {
   changed.wait(lock, [&] { return !queue.empty(); });
   Item item = std::move(queue.front());
   queue.pop_front();
-  if (item.kind == Item::Kind::Picture) --queuedPictures;
+  if (item.kind == Item::Kind::Frame) --queuedFrames;
   changed.notify_all();
   return item;
 }
@@ -376,7 +403,6 @@ CreateResult VideoRecorder::Create(const std::string& path, uint64_t startNs, ui
   // Failures are reported by the front end in its own words.
   av_log_set_level(AV_LOG_QUIET);
   auto encoder = std::make_unique<Encoder>();
-  encoder->startNs = startNs;
   bool created = false;
   int error = encoder->Open(path, frameRateMilliHz, created);
   if (error < 0) {
@@ -390,13 +416,20 @@ CreateResult VideoRecorder::Create(const std::string& path, uint64_t startNs, ui
   return CreateResult::Created;
 }
 
-void VideoRecorder::AddPicture(ViewerPicture picture, uint64_t timeNs) {
+void VideoRecorder::AddPicture(const ViewerPicture& picture, uint64_t timeNs) {
   latestNs_ = timeNs;
-  encoder_->Push({Item::Kind::Picture, std::move(picture), timeNs});
+  AVFrame* frame = encoder_->TakeSpareFrame();
+  int error = frame ? encoder_->ConvertPicture(picture, frame) : AVERROR(ENOMEM);
+  if (error < 0) {
+    av_frame_free(&frame);
+    return encoder_->Fail(error);
+  }
+  frame->pts = VideoTime(timeNs - startNs_);
+  encoder_->Push({Item::Kind::Frame, frame});
 }
 
 void VideoRecorder::AddSound(const int16_t* frames, size_t count) {
-  encoder_->Push({Item::Kind::Sound, {}, 0, std::vector<int16_t>(frames, frames + count * 2)});
+  encoder_->Push({Item::Kind::Sound, nullptr, std::vector<int16_t>(frames, frames + count * 2)});
 }
 
 bool VideoRecorder::Failed(std::string& reason) const {

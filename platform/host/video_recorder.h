@@ -33,9 +33,10 @@ class VideoRecorder {
   // recording begins at, time 0 of the file; frameRateMilliHz: the rate of
   // the retraces, which the file states as its frame rate.
   CreateResult Create(const std::string& path, uint64_t startNs, uint32_t frameRateMilliHz, std::string& reason);
-  // The picture of the retrace that begins at virtual time timeNs. Waits
-  // while the encoder is far behind, so that no frame is lost.
-  void AddPicture(ViewerPicture picture, uint64_t timeNs);
+  // The picture of the retrace that begins at virtual time timeNs, made
+  // into the encoder's frame here. Waits while the encoder is far behind,
+  // so that no frame is lost.
+  void AddPicture(const ViewerPicture& picture, uint64_t timeNs);
   // Sound that follows what has been added, interleaved stereo at 49716 Hz.
   void AddSound(const int16_t* frames, size_t count);
   // True once a write has failed; reason says why. The recorder then drops
