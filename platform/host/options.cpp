@@ -294,7 +294,7 @@ ParseOutcome ParseIntroOptions(int argc, const char* const* argv, IntroOptions& 
       ok = value(text) && ParseNumber(text, UINT32_MAX, number);
       if (ok) options.machine.heapBytes = static_cast<uint32_t>(number);
     } else if (option == "--volume") {
-      ok = value(text) && ParseNumber(text, 100, number) && text.find_first_of("xX") == std::string::npos;
+      ok = value(text) && ParseNumber(text, 100, number);
       if (ok) options.volume = static_cast<int>(number);
     } else if (option == "--dump") {
       options.dumps.push_back({});

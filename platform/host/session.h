@@ -35,6 +35,9 @@ class Session : public MachineObserver {
   // the process: with exitCode, or 1 when an output failed.
   [[noreturn]] void EndRun(int exitCode);
 
+  // Ends the run when an output has failed or a stop signal has come.
+  void EndIfStopped();
+
   // The capture keys: a numbered file in the current folder, and a line on
   // standard error that says what was written.
   void WriteScreenshot();
@@ -49,7 +52,6 @@ class Session : public MachineObserver {
   void CloseTrace();
   void CloseWav(WavRecorder& wav);
   void CloseVideo(VideoRecorder& video);
-  void EndIfStopped();
 
   const IntroOptions& options_;
   OutputFailures failures_;

@@ -55,6 +55,7 @@ class WindowSession : public Session {
     while (paused_) {
       SDL_WaitEventTimeout(nullptr, kPausedPollMs);
       HandleEvents();
+      EndIfStopped();
       window_.Show(TheMachine(), BlinkOnAt(retrace));
     }
     window_.Show(TheMachine(), BlinkOnAt(retrace));

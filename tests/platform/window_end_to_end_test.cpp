@@ -393,6 +393,27 @@ TEST_F(WindowedIntro, CaptureKeysWriteTheirFilesAndAPauseHoldsTheClock) {
   EXPECT_NE(streams.find("audio,"), std::string::npos) << streams;
 }
 
+TEST_F(WindowedIntro, WithoutASoundDeviceSaysSoInOneLineAndRunsSilent) {
+  struct Case {
+    const char* driver;
+    std::vector<std::string> options;
+    bool said;
+  } cases[] = {{"no_such_driver", {}, true}, {"no_such_driver", {"--mute"}, false}, {"dummy", {"--volume", "40"}, false}};
+  for (const Case& c : cases) {
+    std::vector<std::string> argv = {INTRO_PATH, "--max-retraces", "5"};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    pid_t intro = Spawn(argv, {"DISPLAY=" + display_, std::string("SDL_AUDIODRIVER=") + c.driver,
+                               "LSAN_OPTIONS=suppressions=" + DesktopBusLeak()},
+                        {}, (work_ / "window.log").string());
+    std::optional<int> exitCode = WaitForExit(intro, 20s);
+    if (!exitCode) Stop(intro);
+    std::string log = ReadText(work_ / "window.log");
+    EXPECT_EQ(exitCode, 124) << log;
+    EXPECT_EQ(log.find("intro: no sound device") != std::string::npos, c.said) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), c.said ? 2 : 1) << log;
+  }
+}
+
 TEST(WindowFrontEnd, WithoutADisplaySaysSoInOneLineNamingTheHeadlessFrontEnd) {
   fs::path log = fs::temp_directory_path() / ("no_display_" + std::to_string(getpid()) + ".log");
   pid_t intro = Spawn({INTRO_PATH, "--max-retraces", "1"}, {}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, log.string());

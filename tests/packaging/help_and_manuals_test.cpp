@@ -1,9 +1,13 @@
-// The manual pages say what --help says: every entry of the help (an
-// option, a key, an exit code) stands in the page as a .TP paragraph with
-// the same words, and the page lists nothing the help does not.
+// The help and the manual pages. The manual pages say what --help says:
+// every entry of the help (an option, a key, an exit code) stands in the
+// page as a .TP paragraph with the same words, and the page lists nothing
+// the help does not. The host basepatch answers --help and --version before
+// the program runs, and patches nothing then.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -19,7 +23,7 @@ std::string HelpOf(const char* program) {
   FILE* pipe = popen(command.c_str(), "r");
   std::string text;
   for (int c; pipe && (c = std::fgetc(pipe)) != EOF;) text += static_cast<char>(c);
-  if (pipe) EXPECT_EQ(pclose(pipe), 0) << command;
+  EXPECT_TRUE(pipe && pclose(pipe) == 0) << command;
   return text;
 }
 
@@ -97,6 +101,40 @@ TEST(ManPages, SayWhatTheHelpSays) {
     for (const auto& [term, meaning] : page)
       if (!help.count(term)) ADD_FAILURE() << "the help lacks '" << term << "'";
   }
+}
+
+TEST(BasepatchFrontEnd, AnswersHelpAndVersionBeforeTheProgramAndPatchesNothing) {
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/basepatch-help-XXXXXX";
+  fs::path dir = mkdtemp(pattern);
+  std::string records(8 * 296, '\x5A');
+  { std::ofstream(dir / "BASE.DAT", std::ios::binary) << records; }
+  struct Case {
+    const char* arguments;
+    const char* output;
+    int exitCode;
+    const char* begins;
+  } cases[] = {{"--help", "out.txt", 0, "usage: basepatch\n"},
+               {"ignored -h", "out.txt", 0, "usage: basepatch\n"},
+               {"--version", "out.txt", 0, "basepatch 1."},
+               {"--help", "/dev/full", 1, ""}};
+  for (const Case& c : cases) {
+    std::string command = "cd " + dir.string() + " && " + BASEPATCH_BINARY + " " + c.arguments + " </dev/null >" + c.output +
+                          " 2>err.txt";
+    int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.arguments;
+    std::ifstream out(dir / (std::string(c.output) == "out.txt" ? "out.txt" : "err.txt"));
+    std::string text((std::istreambuf_iterator<char>(out)), {});
+    if (c.exitCode == 0) {
+      EXPECT_EQ(text.rfind(c.begins, 0), 0u) << c.arguments << ": " << text;
+    } else {
+      EXPECT_EQ(text, "basepatch: cannot write 'standard output': No space left on device\n");
+    }
+    EXPECT_FALSE(fs::exists(dir / "BASE.BAK")) << c.arguments;
+    std::ifstream data(dir / "BASE.DAT", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(data)), {}), records) << c.arguments;
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace
