@@ -410,7 +410,9 @@ TEST_F(WindowedIntro, WithoutASoundDeviceSaysSoInOneLineAndRunsSilent) {
     std::string log = ReadText(work_ / "window.log");
     EXPECT_EQ(exitCode, 124) << log;
     EXPECT_EQ(log.find("intro: no sound device") != std::string::npos, c.said) << log;
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), c.said ? 2 : 1) << log;
+    size_t lines = 0;  // the front end's own: the leak checker may add its report
+    for (size_t at = log.find("intro: "); at != std::string::npos; at = log.find("intro: ", at + 1)) ++lines;
+    EXPECT_EQ(lines, c.said ? 2u : 1u) << log;
   }
 }
 
