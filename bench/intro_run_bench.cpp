@@ -1,7 +1,9 @@
-// A whole headless run of `intro` with a key at retrace 3000: wall time
-// against the virtual time it covers, and the peak memory of the process.
-// With the argument 1 the FM chip is emulated too (its sound is made, though
-// nothing plays it); with 0 the machine has none.
+// A whole headless run of `intro` with a key at retrace 3000 (48 s of
+// virtual time): wall time against the virtual time it covers, and the peak
+// memory of the process. Without the FM chip, with it (its sound is made
+// only for a recording), and recording the sound (--wav) or a video
+// (--video .mp4 and .mkv), where `speed` is how many times real time the
+// recording is made.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -20,9 +22,15 @@ double VirtualSeconds(const IntroRun& run) {
   return 0;
 }
 
+const std::vector<std::string> kCases[] = {
+    {"--no-fm"}, {}, {"--wav", "/tmp/intro-bench.wav"}, {"--video", "/tmp/intro-bench.mp4"}, {"--video", "/tmp/intro-bench.mkv"}};
+const char* const kLabels[] = {"no FM chip", "FM chip, no recording", "--wav", "--video .mp4", "--video .mkv"};
+
 void IntroHeadlessRun(benchmark::State& state) {
   std::vector<std::string> options = {"--key", "3000"};
-  if (state.range(0) == 0) options.push_back("--no-fm");
+  const std::vector<std::string>& extra = kCases[state.range(0)];
+  options.insert(options.end(), extra.begin(), extra.end());
+  state.SetLabel(kLabels[state.range(0)]);
   const IntroRun traced = RunIntro(options);
   const double virtualSeconds = VirtualSeconds(traced);
   if (traced.exitCode != 0 || virtualSeconds == 0) return state.SkipWithError("intro did not exit with 0");
@@ -36,9 +44,10 @@ void IntroHeadlessRun(benchmark::State& state) {
   state.counters["virtual_s"] = virtualSeconds;
   state.counters["wall_per_virtual"] =
       benchmark::Counter(virtualSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["speed"] = benchmark::Counter(virtualSeconds, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["peak_MB"] = static_cast<double>(children.ru_maxrss) / 1024;
 }
-BENCHMARK(IntroHeadlessRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(IntroHeadlessRun)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

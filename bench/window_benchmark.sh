@@ -5,7 +5,11 @@
 # - CPU: share of one core used by `intro` over 30 s of the scene (band,
 #   pulse and scroller: a new picture every retrace, and the music), from
 #   utime + stime in /proc/PID/stat. window_present_benchmark gives the part
-#   the window itself takes per frame.
+#   the window itself takes per frame;
+# - recording in the window: 30 s of virtual time with --video, .mp4 and
+#   .mkv: the frames in the file against the retraces the window presented
+#   (every retrace is presented, at its wall time; a window held back by the
+#   encoder would take longer than the virtual time to show them).
 # Usage: bench/window_benchmark.sh [path/to/intro]   (default: build/intro/intro)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -40,3 +44,13 @@ sleep "$seconds"
 after=$(cpu)
 echo "CPU during ${seconds} s of the scene: $(awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" \
   'BEGIN { printf "%.1f%% of one core", 100 * t / hz / s }')"
+
+retraces=2103  # the first retrace at or after 30 s at 70.086 Hz
+for kind in mp4 mkv; do
+  begin=$(date +%s%N)
+  "$intro" --video "$work/recording.$kind" --max-retraces 30s >/dev/null 2>&1 || true
+  wall=$(( ($(date +%s%N) - begin) / 1000000 ))
+  recorded=$(ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames -of csv=p=0 \
+    "$work/recording.$kind")
+  echo "recording .$kind in the window: $recorded frames recorded of $retraces retraces, ${wall} ms of wall time for 30 s of virtual time"
+done

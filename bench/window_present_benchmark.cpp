@@ -52,7 +52,7 @@ int main() {
   ResetMachine(MachineConfig{});
   std::string message;
   MonitorWindow window;
-  if (!window.Open(message)) {
+  if (!window.Open(false, message)) {
     std::fprintf(stderr, "window_present_benchmark: %s\n", message.c_str());
     return 2;
   }

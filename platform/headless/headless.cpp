@@ -3,13 +3,14 @@
 #include <cstdio>
 
 #include "platform/host/front_ends.h"
+#include "platform/host/one_line.h"
 #include "platform/host/session.h"
 
 int RunHeadless(const IntroOptions& options) {
   Session session(options);
   std::string message;
   if (!session.Open(message)) {
-    std::fprintf(stderr, "intro: %s\n", message.c_str());
+    std::fprintf(stderr, "intro: %s\n", OneLine(message).c_str());
     return 2;
   }
   RunProgramOnMachine(options, session);

@@ -1,28 +1,45 @@
 #include "platform/host/machine_dump.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 
+#include "platform/host/output_failures.h"
 #include "platform/host/png_file.h"
 #include "platform/host/viewer_picture.h"
 #include "platform/machine/machine.h"
 
-bool WriteMachineDump(const Machine& machine, const std::string& file) {
-  if (file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0) {
-    if (InGraphicsMode(machine)) return WriteIndexedPng(file, CaptureGraphicsFrame(machine));
-    return WriteRgbPng(file, RenderTextScreen(machine, true));
-  }
-  FILE* out = std::fopen(file.c_str(), "wb");
-  if (!out) return false;
+namespace {
+
+bool WriteBinaryDump(const Machine& machine, FILE* out) {
   const Video& v = machine.video;
   uint8_t cursor[2] = {static_cast<uint8_t>(v.cursorColumn + 1), static_cast<uint8_t>(v.cursorRow + 1)};
-  std::fwrite(&v.mode, 1, 1, out);
-  std::fwrite(machine.dac.components, 1, sizeof machine.dac.components, out);
-  std::fwrite(v.graphicsWindow, 1, sizeof v.graphicsWindow, out);
-  std::fwrite(v.textMemory, 1, 4000, out);
-  std::fwrite(cursor, 1, 2, out);
-  return std::fclose(out) == 0;
+  return std::fwrite(&v.mode, 1, 1, out) == 1 &&
+         std::fwrite(machine.dac.components, sizeof machine.dac.components, 1, out) == 1 &&
+         std::fwrite(v.graphicsWindow, sizeof v.graphicsWindow, 1, out) == 1 &&
+         std::fwrite(v.textMemory, 4000, 1, out) == 1 && std::fwrite(cursor, 2, 1, out) == 1;
+}
+
+bool WriteViewerPng(const Machine& machine, const std::string& file) {
+  if (InGraphicsMode(machine)) return WriteIndexedPng(file, CaptureGraphicsFrame(machine));
+  return WriteRgbPng(file, RenderTextScreen(machine, true));
+}
+
+}  // namespace
+
+bool WriteMachineDump(const Machine& machine, const std::string& file, std::string& reason) {
+  errno = 0;
+  bool written;
+  if (file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0) {
+    written = WriteViewerPng(machine, file);
+  } else {
+    FILE* out = std::fopen(file.c_str(), "wb");
+    written = out && WriteBinaryDump(machine, out);
+    if (out) written = std::fclose(out) == 0 && written;
+  }
+  if (!written) reason = ErrorText(errno);
+  return written;
 }
 
 bool ParseMachineDump(const std::string& bytes, MachineDump& dump) {

@@ -9,7 +9,8 @@
 
 struct Machine;
 
-bool WriteMachineDump(const Machine& machine, const std::string& file);
+// False with the reason when the file cannot be written.
+bool WriteMachineDump(const Machine& machine, const std::string& file, std::string& reason);
 
 // A .bin dump read back, for the tests and tools.
 struct MachineDump {

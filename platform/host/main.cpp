@@ -1,18 +1,34 @@
 // The host program `intro`: reads the options of the emulated PC, powers it
 // on and runs the program on it in the chosen front end.
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "platform/host/front_ends.h"
+#include "platform/host/one_line.h"
+#include "platform/host/output_failures.h"
+
+namespace {
+
+// The help and the version go to standard output; a failed write is an
+// error like any other output's.
+int WriteToStandardOutput(const char* text) {
+  bool written = std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0;
+  if (written) return 0;
+  OutputFailures().Report("standard output", errno);
+  return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   IntroOptions options;
   std::string message;
   switch (ParseIntroOptions(argc, argv, options, message)) {
-    case ParseOutcome::Help: std::fputs(kIntroUsage, stdout); return 0;
-    case ParseOutcome::Version: std::puts("intro " INTRO_VERSION); return 0;
+    case ParseOutcome::Help: return WriteToStandardOutput(kIntroHelp);
+    case ParseOutcome::Version: return WriteToStandardOutput("intro " INTRO_VERSION "\n");
     case ParseOutcome::Error:
-      std::fprintf(stderr, "intro: %s (try --help)\n", message.c_str());
+      std::fprintf(stderr, "intro: %s (try --help)\n", OneLine(message).c_str());
       return 2;
     case ParseOutcome::Run: break;
   }

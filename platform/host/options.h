@@ -28,12 +28,19 @@ struct IntroOptions {
   std::vector<ScheduledDump> dumps;
   std::string traceFile;
   std::string wavFile;
+  std::string videoFile;
   uint32_t maxRetraces = 0;  // 0: no limit
+  bool fullScreen = false;
+  bool mute = false;
+  int volume = 100;  // per cent of the FM card's level on the sound device
 };
 
 enum class ParseOutcome { Run, Help, Version, Error };
 
 // Fills options from argv; on Error, message holds the one-line reason.
+// Retraces given in seconds are converted once every option is read, at the
+// frame rate of the adapter chosen.
 ParseOutcome ParseIntroOptions(int argc, const char* const* argv, IntroOptions& options, std::string& message);
 
-extern const char kIntroUsage[];
+// The text of --help: every option, the window's keys and the exit codes.
+extern const char kIntroHelp[];

@@ -16,13 +16,17 @@ struct PngWriter {
   }
 };
 
+// A failed write is the caller's to report, in its own words.
+[[noreturn]] void FailQuietly(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void IgnoreWarning(png_structp, png_const_charp) {}
+
 // Writes rows of `rowBytes` each; the header has been set by `describe`.
 template <typename Describe>
 bool WritePng(const std::string& path, int width, int height, size_t rowBytes, const uint8_t* data, Describe describe) {
   PngWriter writer;
   writer.file = std::fopen(path.c_str(), "wb");
   if (!writer.file) return false;
-  writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, FailQuietly, IgnoreWarning);
   if (!writer.png) return false;
   writer.info = png_create_info_struct(writer.png);
   if (!writer.info || setjmp(png_jmpbuf(writer.png))) return false;

@@ -1,43 +1,78 @@
 #include "platform/host/session.h"
 
-#include <sndfile.h>
+#include <signal.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/host/machine_dump.h"
+#include "platform/host/one_line.h"
 #include "platform/host/trace_file.h"
+
+namespace {
+
+volatile sig_atomic_t gStopSignal = 0;
+
+void NoteStopSignal(int signal) { gStopSignal = signal; }
+
+// Interrupting, hanging up and terminating end the run at the next retrace,
+// with the recordings finalised; a file-size limit makes writes fail, which
+// the failure report covers, instead of killing the process.
+void HandleSignals() {
+  struct sigaction stop = {};
+  stop.sa_handler = NoteStopSignal;
+  sigemptyset(&stop.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &stop, nullptr);
+  ::signal(SIGXFSZ, SIG_IGN);
+}
+
+// intro_001.png, intro_002.png and on: the first of that kind not yet there.
+std::string NextCaptureName(const char* extension) {
+  for (int n = 1;; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "intro_%03d.%s", n, extension);
+    std::error_code error;
+    if (!std::filesystem::exists(name, error) && !error) return name;
+  }
+}
+
+}  // namespace
 
 Session::Session(const IntroOptions& options) : options_(options) {}
 
-Session::~Session() {
-  if (trace_) std::fclose(trace_);
-  if (wav_) sf_close(wav_);
-}
-
 bool Session::Open(std::string& message) {
-  if (!options_.wavFile.empty()) {
-    SF_INFO format = {};
-    format.samplerate = kFmSampleRate;
-    format.channels = 2;
-    format.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    wav_ = sf_open(options_.wavFile.c_str(), SFM_WRITE, &format);
-    if (!wav_) {
-      message = "cannot write WAV file '" + options_.wavFile + "'";
+  HandleSignals();
+  if (!options_.traceFile.empty()) {
+    trace_ = std::fopen(options_.traceFile.c_str(), "w");
+    if (!trace_) {
+      message = "cannot create the trace file '" + options_.traceFile + "': " + ErrorText(errno);
       return false;
     }
   }
-  if (options_.traceFile.empty()) return true;
-  trace_ = std::fopen(options_.traceFile.c_str(), "w");
-  if (!trace_) message = "cannot write trace file '" + options_.traceFile + "'";
-  return trace_ != nullptr;
+  std::string reason;
+  CreateResult wav = options_.wavFile.empty() ? CreateResult::Created : wav_.Create(options_.wavFile, reason);
+  if (wav == CreateResult::NotWritten) failures_.Report(options_.wavFile, reason);
+  if (wav == CreateResult::NotCreated) {
+    message = "cannot create the WAV file '" + options_.wavFile + "': " + reason;
+    return false;
+  }
+  if (options_.videoFile.empty()) return true;
+  CreateResult video = video_.Create(options_.videoFile, 0, FrameRateMilliHz(options_.machine.adapter), reason);
+  if (video == CreateResult::NotWritten) failures_.Report(options_.videoFile, reason);
+  if (video != CreateResult::NotCreated) return true;
+  message = "cannot create the video file '" + options_.videoFile + "': " + reason;
+  return false;
 }
 
 void Session::RetraceBegins(uint32_t retrace) {
+  EndIfStopped();
   WriteDumps(false, retrace);
+  RecordPicture(retrace);
+  EndIfStopped();
   if (options_.maxRetraces != 0 && retrace >= options_.maxRetraces) {
     std::fprintf(stderr, "intro: the program had not ended by retrace %u\n", retrace);
-    std::fflush(nullptr);
-    std::exit(124);
+    EndRun(124);
   }
   for (const ScriptedKey& key : options_.keys)
     if (key.retrace == retrace) MachineStoreKeystroke(key.character, key.scan);
@@ -46,27 +81,130 @@ void Session::RetraceBegins(uint32_t retrace) {
 }
 
 void Session::Trace(const TraceEvent& event) {
-  if (trace_) WriteTraceLine(trace_, event);
+  if (!trace_ || WriteTraceLine(trace_, event)) return;
+  failures_.Report(options_.traceFile, errno);
+  std::fclose(trace_);
+  trace_ = nullptr;
 }
 
-void Session::ProgramEnds(uint8_t) {
-  WriteDumps(true, 0);
-  if (!wav_) return;
-  // The process ends without destructors: the stream up to the exit goes in
-  // and the header gets its final length here.
+void Session::ProgramEnds(uint8_t exitCode) {
+  // The stream up to the exit goes into the recordings.
   Machine& m = TheMachine();
   FmCatchUp(m.fm, m.clock.now, this);
-  sf_close(wav_);
-  wav_ = nullptr;
+  EndRun(exitCode);
 }
 
 void Session::FmSamples(const int16_t* frames, size_t count) {
-  if (wav_) sf_writef_short(wav_, frames, static_cast<sf_count_t>(count));
+  for (WavRecorder* wav : {&wav_, &keyWav_}) {
+    std::string reason;
+    if (!wav->IsOpen() || wav->Write(frames, count, reason)) continue;
+    failures_.Report(wav->Path(), reason);
+    wav->Abandon();
+  }
+  for (VideoRecorder* video : {&video_, &keyVideo_})
+    if (video->IsOpen()) video->AddSound(frames, count);
+}
+
+bool Session::WantsFmSamples() const {
+  return wav_.IsOpen() || keyWav_.IsOpen() || video_.IsOpen() || keyVideo_.IsOpen();
+}
+
+void Session::EndRun(int exitCode) {
+  FinishOutputs();
+  std::exit(failures_.Any() ? 1 : exitCode);
+}
+
+void Session::WriteScreenshot() {
+  std::string name = NextCaptureName("png"), reason;
+  if (!WriteMachineDump(TheMachine(), name, reason)) return failures_.Report(name, reason);
+  std::fprintf(stderr, "intro: wrote %s\n", name.c_str());
+}
+
+void Session::ToggleVideoCapture() {
+  if (keyVideo_.IsOpen()) return CloseVideo(keyVideo_);
+  std::string name = NextCaptureName("mp4"), reason;
+  const Machine& m = TheMachine();
+  CreateResult result = keyVideo_.Create(name, m.clock.now, m.clock.frameRateMilliHz, reason);
+  if (result != CreateResult::Created) return failures_.Report(name, reason);
+  std::fprintf(stderr, "intro: recording %s\n", name.c_str());
+}
+
+void Session::ToggleWavCapture() {
+  if (keyWav_.IsOpen()) return CloseWav(keyWav_);
+  std::string name = NextCaptureName("wav"), reason;
+  if (keyWav_.Create(name, reason) != CreateResult::Created) return failures_.Report(name, reason);
+  std::fprintf(stderr, "intro: recording %s\n", name.c_str());
+}
+
+void Session::FinishOutputs() {
+  WriteDumps(true, 0);
+  WarnOfDumpsNotReached();
+  for (VideoRecorder* video : {&video_, &keyVideo_}) CloseVideo(*video);
+  for (WavRecorder* wav : {&wav_, &keyWav_}) CloseWav(*wav);
+  CloseTrace();
+  std::fflush(nullptr);
+}
+
+// A failed output or a stop signal ends the run at a retrace, where the
+// machine and the sound stream are complete up to the same moment.
+void Session::EndIfStopped() {
+  for (VideoRecorder* video : {&video_, &keyVideo_}) {
+    std::string reason;
+    if (!video->Failed(reason)) continue;
+    failures_.Report(video->Path(), reason);
+    video->Abandon();
+  }
+  if (failures_.Any()) EndRun(1);
+  int signal = gStopSignal;
+  if (signal == 0) return;
+  FinishOutputs();
+  ::signal(signal, SIG_DFL);
+  raise(signal);
+  std::exit(128 + signal);
+}
+
+void Session::RecordPicture(uint32_t retrace) {
+  if (!video_.IsOpen() && !keyVideo_.IsOpen()) return;
+  const Machine& m = TheMachine();
+  ViewerPicture picture = TakeViewerPicture(m, BlinkOnAt(retrace));
+  for (VideoRecorder* video : {&video_, &keyVideo_})
+    if (video->IsOpen()) video->AddPicture(picture, m.clock.now);
 }
 
 void Session::WriteDumps(bool atExit, uint32_t retrace) {
   for (const ScheduledDump& dump : options_.dumps) {
     if (dump.atExit != atExit || (!atExit && dump.retrace != retrace)) continue;
-    if (!WriteMachineDump(TheMachine(), dump.file)) std::fprintf(stderr, "intro: cannot write dump '%s'\n", dump.file.c_str());
+    std::string reason;
+    if (!WriteMachineDump(TheMachine(), dump.file, reason)) failures_.Report(dump.file, reason);
   }
+}
+
+void Session::WarnOfDumpsNotReached() {
+  uint32_t last = TheMachine().clock.retracesBegun;
+  for (const ScheduledDump& dump : options_.dumps)
+    if (!dump.atExit && dump.retrace > last)
+      std::fprintf(stderr, "intro: no dump written to '%s': the run ended at retrace %u, before retrace %u\n",
+                   OneLine(dump.file).c_str(), last, dump.retrace);
+}
+
+void Session::CloseTrace() {
+  if (!trace_) return;
+  if (std::fclose(trace_) != 0) failures_.Report(options_.traceFile, errno);
+  trace_ = nullptr;
+}
+
+void Session::CloseWav(WavRecorder& wav) {
+  if (!wav.IsOpen()) return;
+  std::string path = wav.Path(), reason;
+  double seconds = static_cast<double>(wav.Frames()) / kFmSampleRate;
+  if (!wav.Close(reason)) return failures_.Report(path, reason);
+  if (&wav == &keyWav_) std::fprintf(stderr, "intro: wrote %s (%.1f s)\n", path.c_str(), seconds);
+}
+
+void Session::CloseVideo(VideoRecorder& video) {
+  if (!video.IsOpen()) return;
+  std::string path = video.Path(), reason;
+  double seconds = video.Seconds();
+  if (!video.Close(reason)) return failures_.Report(path, reason);
+  if (&video == &keyVideo_) std::fprintf(stderr, "intro: wrote %s (%.1f s)\n", path.c_str(), seconds);
 }

@@ -1,7 +1,8 @@
 // The scripted side of a run of `intro` on the emulated PC, shared by the
 // headless and the window front end: keystrokes and Ctrl-Breaks at given
-// retraces, machine-state dumps, the trace file, the WAV recording and the
-// retrace limit.
+// retraces, machine-state dumps, the trace file, the recordings and the
+// retrace limit, and the window's capture keys. Every way the run ends goes
+// through EndRun, which finalises what the run writes.
 #pragma once
 #include <stdint.h>
 
@@ -9,27 +10,53 @@
 #include <string>
 
 #include "platform/host/options.h"
+#include "platform/host/output_failures.h"
+#include "platform/host/video_recorder.h"
+#include "platform/host/wav_recorder.h"
 #include "platform/machine/machine.h"
-
-typedef struct sf_private_tag SNDFILE;
 
 class Session : public MachineObserver {
  public:
   explicit Session(const IntroOptions& options);
-  ~Session() override;
-  // False when the trace file cannot be opened; message says why.
+  // Creates the run's files before it starts; false with the one-line
+  // reason when one cannot be created (a usage error). A file that is
+  // created but cannot be written is an output failure: the run then ends
+  // at its first retrace.
   bool Open(std::string& message);
 
   void RetraceBegins(uint32_t retrace) override;
   void Trace(const TraceEvent& event) override;
-  void ProgramEnds(uint8_t exitCode) override;
+  [[noreturn]] void ProgramEnds(uint8_t exitCode) override;
   void FmSamples(const int16_t* frames, size_t count) override;
-  bool WantsFmSamples() const override { return wav_ != nullptr; }
+  bool WantsFmSamples() const override;
+
+ protected:
+  // Writes the exit dumps, finalises the trace and the recordings and ends
+  // the process: with exitCode, or 1 when an output failed.
+  [[noreturn]] void EndRun(int exitCode);
+
+  // Ends the run when an output has failed or a stop signal has come.
+  void EndIfStopped();
+
+  // The capture keys: a numbered file in the current folder, and a line on
+  // standard error that says what was written.
+  void WriteScreenshot();
+  void ToggleVideoCapture();
+  void ToggleWavCapture();
 
  private:
+  void FinishOutputs();
+  void RecordPicture(uint32_t retrace);
   void WriteDumps(bool atExit, uint32_t retrace);
+  void WarnOfDumpsNotReached();
+  void CloseTrace();
+  void CloseWav(WavRecorder& wav);
+  void CloseVideo(VideoRecorder& video);
 
   const IntroOptions& options_;
+  OutputFailures failures_;
   FILE* trace_ = nullptr;
-  SNDFILE* wav_ = nullptr;  // the FM card's stream from power-on, with --wav
+  // The recordings from power-on (--wav, --video) and those of the keys.
+  WavRecorder wav_, keyWav_;
+  VideoRecorder video_, keyVideo_;
 };

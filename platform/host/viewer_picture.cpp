@@ -64,6 +64,14 @@ IndexedFrame CaptureGraphicsFrame(const Machine& machine) {
   return frame;
 }
 
+ViewerPicture TakeViewerPicture(const Machine& machine, bool blinkOn) {
+  ViewerPicture picture;
+  picture.graphics = InGraphicsMode(machine);
+  if (picture.graphics) picture.frame = CaptureGraphicsFrame(machine);
+  else picture.text = RenderTextScreen(machine, blinkOn);
+  return picture;
+}
+
 RgbImage RenderTextScreen(const Machine& machine, bool blinkOn) {
   RgbImage image;
   image.width = kTextColumns * kCellWidth;

@@ -8,7 +8,20 @@
 
 struct Machine;
 
+// The text screen's blink (cursor, blinking characters): 16 frames on, as
+// many off, counted in retraces.
+constexpr bool BlinkOnAt(uint32_t retrace) { return retrace / 16 % 2 == 0; }
+
+// What the viewer sees at one moment, for a front end to keep: the graphics
+// frame, or the text screen rendered.
+struct ViewerPicture {
+  bool graphics = false;
+  IndexedFrame frame;  // when graphics
+  RgbImage text;       // otherwise
+};
+
 bool InGraphicsMode(const Machine& machine);
+ViewerPicture TakeViewerPicture(const Machine& machine, bool blinkOn);
 IndexedFrame CaptureGraphicsFrame(const Machine& machine);
 // blinkOn: the phase of the blinking cursor and of blinking characters.
 RgbImage RenderTextScreen(const Machine& machine, bool blinkOn);

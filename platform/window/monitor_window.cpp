@@ -8,6 +8,7 @@
 #include "platform/host/viewer_picture.h"
 #include "platform/machine/machine.h"
 #include "platform/window/picture_rect.h"
+#include "platform/window/x11_watch.h"
 
 namespace {
 
@@ -53,11 +54,11 @@ MonitorWindow::~MonitorWindow() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
-bool MonitorWindow::Open(std::string& message) {
+bool MonitorWindow::Open(bool fullScreen, std::string& message) {
   // The surface is shared memory with the display server, not a GL texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth, kDefaultHeight,
-                             SDL_WINDOW_RESIZABLE);
+                             SDL_WINDOW_RESIZABLE | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
   if (!surface) {
     message = SDL_GetError();
@@ -67,6 +68,7 @@ bool MonitorWindow::Open(std::string& message) {
     message = std::string("the display's pixel format ") + SDL_GetPixelFormatName(surface->format->format) + " is not supported";
     return false;
   }
+  WatchForDestruction(window_);
   Present(*surface);
   return true;
 }

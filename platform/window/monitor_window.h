@@ -21,7 +21,7 @@ class MonitorWindow {
   MonitorWindow& operator=(const MonitorWindow&) = delete;
 
   // Needs SDL's video started; false with the reason when no window opens.
-  bool Open(std::string& message);
+  bool Open(bool fullScreen, std::string& message);
   // Presents the machine's picture of this moment: only the rows that
   // changed, all of it when the window asked; an unchanged picture is not
   // even made again.

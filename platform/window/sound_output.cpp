@@ -7,11 +7,15 @@ namespace {
 constexpr int kPreferredRate = 48000;
 constexpr int kDevicePeriodFrames = 480;  // 10 ms at 48 kHz, the device's own buffer
 constexpr int kBytesPerFrame = 4;         // stereo, 16 bits
+constexpr double kHushSeconds = 0.02;     // the fade to silence at a pause
 
 }  // namespace
 
-std::unique_ptr<SoundOutput> SoundOutput::Open() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+std::unique_ptr<SoundOutput> SoundOutput::Open(int volume, std::string& reason) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    reason = SDL_GetError();
+    return nullptr;
+  }
   SDL_AudioSpec wanted{};
   wanted.freq = kPreferredRate;
   wanted.format = AUDIO_S16SYS;
@@ -20,21 +24,23 @@ std::unique_ptr<SoundOutput> SoundOutput::Open() {
   SDL_AudioSpec obtained{};
   SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device == 0) {
+    reason = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, 2, kChipRate, AUDIO_S16SYS, 2, obtained.freq);
   if (!stream) {
+    reason = SDL_GetError();
     SDL_CloseAudioDevice(device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   SDL_PauseAudioDevice(device, 0);
-  return std::unique_ptr<SoundOutput>(new SoundOutput(device, obtained.freq, stream));
+  return std::unique_ptr<SoundOutput>(new SoundOutput(device, obtained.freq, stream, volume));
 }
 
-SoundOutput::SoundOutput(SDL_AudioDeviceID device, int deviceRate, SDL_AudioStream* stream)
-    : device_(device), deviceRate_(deviceRate), stream_(stream) {}
+SoundOutput::SoundOutput(SDL_AudioDeviceID device, int deviceRate, SDL_AudioStream* stream, int volume)
+    : device_(device), deviceRate_(deviceRate), stream_(stream), volume_(volume) {}
 
 SoundOutput::~SoundOutput() {
   SDL_CloseAudioDevice(device_);
@@ -53,6 +59,21 @@ void SoundOutput::Queue(const int16_t* frames, size_t count, double lead) {
   if (plan.silence > 0) FadeIn(&chipFrames_[resumeAt], (chipFrames_.size() - resumeAt) / 2);
   last_[0] = chipFrames_[chipFrames_.size() - 2];
   last_[1] = chipFrames_.back();
+  PutChipFrames();
+}
+
+void SoundOutput::Hush() {
+  chipFrames_.clear();
+  AppendSilence(last_, static_cast<size_t>(kHushSeconds * kChipRate), chipFrames_);
+  last_[0] = last_[1] = 0;
+  PutChipFrames();
+}
+
+// The volume is applied last, to the device's copy only: the recordings
+// keep the chip's own level.
+void SoundOutput::PutChipFrames() {
+  if (volume_ != 100)
+    for (int16_t& sample : chipFrames_) sample = static_cast<int16_t>(sample * volume_ / 100);
   SDL_AudioStreamPut(stream_, chipFrames_.data(), static_cast<int>(chipFrames_.size() * sizeof(int16_t)));
   SendToDevice();
 }

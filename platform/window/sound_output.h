@@ -6,14 +6,16 @@
 #include <SDL_audio.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/window/audio_queue.h"
 
 class SoundOutput {
  public:
-  // Nothing when the host has no audio device: the intro then runs silent.
-  static std::unique_ptr<SoundOutput> Open();
+  // Nothing, with the reason, when the host has no audio device: the intro
+  // then runs silent. volume: per cent of the chip's level.
+  static std::unique_ptr<SoundOutput> Open(int volume, std::string& reason);
   ~SoundOutput();
   SoundOutput(const SoundOutput&) = delete;
   SoundOutput& operator=(const SoundOutput&) = delete;
@@ -21,15 +23,20 @@ class SoundOutput {
   // frames: interleaved stereo at kChipRate; lead: seconds by which the end
   // of the batch lies ahead of the wall clock.
   void Queue(const int16_t* frames, size_t count, double lead);
+  // Fades the sound out from where it is, for a pause; the next batch
+  // fades in again after the silence.
+  void Hush();
 
  private:
-  SoundOutput(SDL_AudioDeviceID device, int deviceRate, SDL_AudioStream* stream);
+  SoundOutput(SDL_AudioDeviceID device, int deviceRate, SDL_AudioStream* stream, int volume);
   double QueuedSeconds() const;
+  void PutChipFrames();
   void SendToDevice();
 
   SDL_AudioDeviceID device_;
   int deviceRate_;
   SDL_AudioStream* stream_;
+  int volume_;
   AudioQueuePolicy policy_;
   FrameStretcher stretcher_;
   int16_t last_[2] = {0, 0};

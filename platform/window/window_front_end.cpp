@@ -1,7 +1,8 @@
 // The window front end: the program runs on the emulated PC in real time,
 // its monitor in a host window, its FM card on the host's audio device and
 // the host's keyboard as the PC's. The scripted session (keys, dumps, trace,
-// retrace limit) works here as in the headless front end.
+// recordings, retrace limit) works here as in the headless front end, and
+// the window's own keys capture, record and pause.
 #include <SDL.h>
 
 #include <cstdio>
@@ -12,26 +13,37 @@
 #include <thread>
 
 #include "platform/host/front_ends.h"
+#include "platform/host/one_line.h"
 #include "platform/host/session.h"
+#include "platform/host/viewer_picture.h"
 #include "platform/window/frame_pacer.h"
+#include "platform/window/host_keys.h"
 #include "platform/window/monitor_window.h"
 #include "platform/window/pc_keyboard.h"
 #include "platform/window/quiet_stderr.h"
 #include "platform/window/sound_output.h"
+#include "platform/window/x11_watch.h"
 
 namespace {
 
-constexpr uint32_t kBlinkFrames = 16;  // frames on, then as many off
+constexpr int kPausedPollMs = 50;  // how often a paused window looks for events
 
-std::unique_ptr<SoundOutput> OpenSound() {
-  QuietStderr quiet;
-  return SoundOutput::Open();
+std::unique_ptr<SoundOutput> OpenSound(const IntroOptions& options) {
+  if (options.mute) return nullptr;
+  std::string reason;
+  std::unique_ptr<SoundOutput> sound;
+  {
+    QuietStderr quiet;
+    sound = SoundOutput::Open(options.volume, reason);
+  }
+  if (!sound) std::fprintf(stderr, "intro: no sound device (%s); the intro runs silent\n", OneLine(reason).c_str());
+  return sound;
 }
 
 class WindowSession : public Session {
  public:
   WindowSession(const IntroOptions& options, MonitorWindow& window)
-      : Session(options), window_(window), sound_(OpenSound()), pacer_(FramePacer::Clock::now()) {}
+      : Session(options), window_(window), sound_(OpenSound(options)), pacer_(FramePacer::Clock::now()) {}
 
   // Each retrace is presented at its own wall time, without waiting for the
   // host's refresh; the host shows the newest frame at each of its refreshes.
@@ -40,7 +52,13 @@ class WindowSession : public Session {
   void RetraceBegins(uint32_t retrace) override {
     WaitUntilDue();
     HandleEvents();
-    window_.Show(TheMachine(), retrace / kBlinkFrames % 2 == 0);
+    while (paused_) {
+      SDL_WaitEventTimeout(nullptr, kPausedPollMs);
+      HandleEvents();
+      EndIfStopped();
+      window_.Show(TheMachine(), BlinkOnAt(retrace));
+    }
+    window_.Show(TheMachine(), BlinkOnAt(retrace));
     Session::RetraceBegins(retrace);
   }
 
@@ -57,13 +75,15 @@ class WindowSession : public Session {
 
   bool WantsFmSamples() const override { return sound_ != nullptr || Session::WantsFmSamples(); }
 
-  void ProgramEnds(uint8_t exitCode) override {
-    Session::ProgramEnds(exitCode);
+  [[noreturn]] void ProgramEnds(uint8_t exitCode) override {
     sound_.reset();
+    Session::ProgramEnds(exitCode);
   }
 
  private:
   // The machine's only wait: the virtual clock never runs ahead of the wall.
+  // After a pause the pacer finds the machine far behind and carries on
+  // from the present.
   void WaitUntilDue() {
     FramePacer::Clock::time_point now = FramePacer::Clock::now();
     FramePacer::Clock::time_point due = pacer_.DueTime(TheMachine().clock.now, now);
@@ -77,30 +97,55 @@ class WindowSession : public Session {
       if (event.type == SDL_KEYDOWN) HandleKey(event.key);
       if (event.type == SDL_WINDOWEVENT) window_.RedrawNextTime();
     }
+    if (WindowDestroyedFromOutside()) SwitchOff();
   }
 
   void HandleKey(const SDL_KeyboardEvent& key) {
-    SDL_Scancode code = key.keysym.scancode;
-    if ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (key.keysym.mod & KMOD_ALT)) {
-      if (!key.repeat) window_.ToggleFullScreen();
+    HostKey hostKey = HostKeyFor(key.keysym.scancode, key.keysym.mod);
+    if (hostKey != HostKey::None) {
+      if (!key.repeat) Do(hostKey);
       return;
     }
-    PcKeyPress press = PcKeyPressFor(code, key.keysym.mod);
+    if (paused_) return;
+    PcKeyPress press = PcKeyPressFor(key.keysym.scancode, key.keysym.mod);
     if (press.kind == PcKeyPress::Kind::Keystroke) MachineStoreKeystroke(press.character, press.scan);
     if (press.kind == PcKeyPress::Kind::CtrlBreak) MachineCtrlBreak();
   }
 
-  // Closing the window is switching the PC off: the program ends where it is.
+  void Do(HostKey key) {
+    switch (key) {
+      case HostKey::Screenshot: WriteScreenshot(); break;
+      case HostKey::VideoRecording: ToggleVideoCapture(); break;
+      case HostKey::WavRecording: ToggleWavCapture(); break;
+      case HostKey::Pause: TogglePause(); break;
+      case HostKey::FullScreen: window_.ToggleFullScreen(); break;
+      case HostKey::None: break;
+    }
+  }
+
+  // The clock stops with the machine: no retrace begins while paused, so
+  // the picture holds and the recordings go on after the pause as if it
+  // had not been.
+  void TogglePause() {
+    paused_ = !paused_;
+    const Machine& m = TheMachine();
+    std::fprintf(stderr, "intro: %s at retrace %u (%.3f s)\n", paused_ ? "paused" : "resumed", m.clock.retracesBegun,
+                 static_cast<double>(m.clock.now) / 1e9);
+    if (paused_ && sound_) sound_->Hush();
+  }
+
+  // Closing the window is switching the PC off: the program ends where it
+  // is, and what the run writes is finalised.
   [[noreturn]] void SwitchOff() {
     sound_.reset();
-    std::fflush(nullptr);
-    std::exit(0);
+    EndRun(0);
   }
 
   MonitorWindow& window_;
   std::unique_ptr<SoundOutput> sound_;
   FramePacer pacer_;
   uint64_t chipFrames_ = 0;
+  bool paused_ = false;
 };
 
 // SDL falls back on drivers that draw where nobody sees it when the host has
@@ -120,7 +165,7 @@ bool StartVideo() {
 }
 
 int NoWindow(const char* reason) {
-  std::fprintf(stderr, "intro: cannot open a window (%s); run it with --headless\n", reason);
+  std::fprintf(stderr, "intro: cannot open a window (%s); run it with --headless\n", OneLine(reason).c_str());
   SDL_Quit();
   return 2;
 }
@@ -136,10 +181,10 @@ int RunWindow(const IntroOptions& options) {
   // and the window and the sound device are then closed in order at exit.
   static MonitorWindow window;
   std::string message;
-  if (!window.Open(message)) return NoWindow(message.c_str());
+  if (!window.Open(options.fullScreen, message)) return NoWindow(message.c_str());
   static WindowSession session(options, window);
   if (!session.Open(message)) {
-    std::fprintf(stderr, "intro: %s\n", message.c_str());
+    std::fprintf(stderr, "intro: %s\n", OneLine(message).c_str());
     return 2;
   }
   RunProgramOnMachine(options, session);

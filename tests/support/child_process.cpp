@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,12 +45,24 @@ pid_t StartChild(const std::vector<std::string>& argv, const ChildOptions& optio
   std::vector<char*> args = Pointers(argv), envp = Pointers(environment);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, options.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  // The output files are opened after the change of folder, so relative names are the child's.
+  if (!options.directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.directory.c_str());
+  constexpr int kCreate = O_WRONLY | O_CREAT | O_TRUNC;
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, options.output.c_str(), kCreate, 0644);
+  if (options.errors.empty()) posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  else posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, options.errors.c_str(), kCreate, 0644);
   // A descriptor duplicated onto itself loses its close-on-exec flag.
   if (options.inheritedFd >= 0) posix_spawn_file_actions_adddup2(&actions, options.inheritedFd, options.inheritedFd);
+  // The child inherits the soft limit; the test's own comes back at once.
+  rlimit own{};
+  getrlimit(RLIMIT_FSIZE, &own);
+  if (options.fileSizeLimit > 0) {
+    rlimit limited{static_cast<rlim_t>(options.fileSizeLimit), own.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
   pid_t pid = -1;
   if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
+  if (options.fileSizeLimit > 0) setrlimit(RLIMIT_FSIZE, &own);
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }

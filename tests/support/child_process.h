@@ -1,6 +1,7 @@
 // Programs started as child processes by the tests and benchmarks: one way
 // to start them, with the environment changed and the output in a file.
 #pragma once
+#include <stdint.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -11,7 +12,10 @@
 struct ChildOptions {
   std::vector<std::string> set = {};    // NAME=value, in place of the test's own value
   std::vector<std::string> unset = {};  // NAME, left out
-  std::string output = "/dev/null";     // standard output and standard error
+  std::string output = "/dev/null";     // standard output, and standard error unless `errors` names a file
+  std::string errors = "";              // standard error on its own
+  std::string directory = "";           // the working directory, when not the test's own
+  uint64_t fileSizeLimit = 0;           // > 0: no file grows past that many bytes (RLIMIT_FSIZE)
   int inheritedFd = -1;                 // a descriptor the child keeps open
 };
 

@@ -41,6 +41,7 @@ ReadPng Load(const std::string& path) {
 class DumpTest : public MachineTest {
  protected:
   std::string Path(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+  std::string reason;
 };
 
 TEST_F(DumpTest, GraphicsPngIsIndexedWithTheDacAsPalette) {
@@ -48,7 +49,7 @@ TEST_F(DumpTest, GraphicsPngIsIndexedWithTheDacAsPalette) {
   machine().video.graphicsWindow[199 * 320 + 319] = 7;
   uint8_t* entry = &machine().dac.components[7 * 3];
   entry[0] = 63, entry[1] = 1, entry[2] = 32;
-  ASSERT_TRUE(WriteMachineDump(machine(), Path("g.png")));
+  ASSERT_TRUE(WriteMachineDump(machine(), Path("g.png"), reason)) << reason;
   ReadPng png = Load(Path("g.png"));
   EXPECT_EQ(png.width, 320u);
   EXPECT_EQ(png.height, 200u);
@@ -62,7 +63,7 @@ TEST_F(DumpTest, GraphicsPngIsIndexedWithTheDacAsPalette) {
 
 TEST_F(DumpTest, TextPngShowsTheScreenInItsColours) {
   machine().video.textMemory[1] = 0x4E;  // yellow on red in the top left cell
-  ASSERT_TRUE(WriteMachineDump(machine(), Path("t.png")));
+  ASSERT_TRUE(WriteMachineDump(machine(), Path("t.png"), reason)) << reason;
   ReadPng png = Load(Path("t.png"));
   EXPECT_EQ(png.width, 720u);
   EXPECT_EQ(png.height, 400u);
@@ -80,7 +81,7 @@ TEST_F(DumpTest, BinaryDumpHasTheStatedLayout) {
   machine().video.textMemory[3999] = 0x5A;
   machine().dac.components[767] = 0x21;
   machine().video.graphicsWindow[65535] = 0x99;
-  ASSERT_TRUE(WriteMachineDump(machine(), Path("s.bin")));
+  ASSERT_TRUE(WriteMachineDump(machine(), Path("s.bin"), reason)) << reason;
   std::ifstream in(Path("s.bin"), std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
   ASSERT_EQ(bytes.size(), 1u + 768 + 65536 + 4000 + 2);

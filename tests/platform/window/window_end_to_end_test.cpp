@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
-#include "tests/support/run_intro.h"
 
 namespace {
 
@@ -134,9 +133,8 @@ class WindowedIntro : public testing::Test {
     fs::create_directories(work_);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    xvfb_ =
-        StartChild({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                   {.output = (work_ / "xvfb.log").string(), .inheritedFd = fds[1]});
+    xvfb_ = StartChild({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                       {.output = (work_ / "xvfb.log").string(), .inheritedFd = fds[1]});
     close(fds[1]);
     std::string number;
     pollfd wait{fds[0], POLLIN, 0};
@@ -162,15 +160,16 @@ class WindowedIntro : public testing::Test {
     CursorCell cursor;
   };
   std::vector<Expected> HeadlessPictures() {
-    std::vector<std::string> arguments = {"--key", std::to_string(kMoments[1].firstRetrace + kFramesCompared)};
+    fs::path state = work_ / "text_state.bin";
+    std::vector<std::string> argv = {INTRO_BINARY, "--headless", "--dump", std::to_string(kMoments[0].firstRetrace) + ":" + state.string(),
+                                     "--key", std::to_string(kMoments[1].firstRetrace + kFramesCompared)};
     for (const Moment& moment : kMoments)
       for (int i = 0; i < kFramesCompared; ++i)
-        arguments.insert(arguments.end(), {"--dump", std::to_string(moment.firstRetrace + i) + ":" + Frame(moment, i)});
-    IntroRun headless = RunIntro(arguments, {std::to_string(kMoments[0].firstRetrace)});
-    EXPECT_EQ(headless.exitCode, 0) << headless.output;
-    const MachineDump& text = headless.dumps[0];
+        argv.insert(argv.end(), {"--dump", std::to_string(moment.firstRetrace + i) + ":" + Frame(moment, i)});
+    EXPECT_EQ(RunChild(argv, {.output = (work_ / "headless.log").string()}), 0) << ReadText(work_ / "headless.log");
+    std::string text = ReadText(state);
     std::vector<Expected> expected(std::size(kMoments));
-    if (!text.text.empty()) expected[0].cursor = {text.cursorColumn - 1, text.cursorRow - 1};
+    if (text.size() > 2) expected[0].cursor = {text[text.size() - 2] - 1, text[text.size() - 1] - 1};
     for (size_t m = 0; m < std::size(kMoments); ++m)
       for (int i = 0; i < kFramesCompared; ++i) expected[m].pictures.push_back(ReadPng(Frame(kMoments[m], i)).value_or(Picture{}));
     return expected;
@@ -191,17 +190,33 @@ class WindowedIntro : public testing::Test {
     return shot;
   }
 
-  // `intro` in a window on the virtual display, its output in window.log.
-  ChildOptions WindowOptions() const {
-    return {.set = {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + DesktopBusLeak()},
-            .output = (work_ / "window.log").string()};
-  }
-
   // Under the leak checker: SDL's desktop-bus library keeps a buffer to the end.
   std::string DesktopBusLeak() const {
     fs::path file = work_ / "lsan.supp";
     std::ofstream(file) << "leak:libdbus-1.so\n";
     return file.string();
+  }
+
+  // intro in a window on the test's display, in the test's folder.
+  pid_t StartWindowed(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), INTRO_BINARY);
+    return StartChild(arguments, {.set = {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy",
+                                          "LSAN_OPTIONS=suppressions=" + DesktopBusLeak()},
+                                  .output = (work_ / "window.log").string(),
+                                  .directory = work_.string()});
+  }
+
+  static void WaitFor(const fs::path& file) {
+    auto limit = std::chrono::steady_clock::now() + 20s;
+    while (!fs::exists(file) && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(1ms);
+  }
+
+  // Keys typed on the X server's keyboard, as a user types them.
+  void Press(Window window, const char* keys) {
+    EXPECT_EQ(RunChild({"xdotool", "mousemove", "--window", std::to_string(window), "10", "10", "key", keys},
+                       {.set = {"DISPLAY=" + display_}, .output = (work_ / "xdotool.log").string()}),
+              0)
+        << ReadText(work_ / "xdotool.log");
   }
 
   std::string Frame(const Moment& moment, int i) const {
@@ -220,10 +235,10 @@ TEST_F(WindowedIntro, ShowsTheHeadlessPicturesTakesAKeyAndEndsWithTheProgram) {
   ASSERT_EQ(expected[0].pictures.front().width, 720);
   ASSERT_EQ(expected[1].pictures.front().width, 320);
 
-  std::vector<std::string> argv = {INTRO_BINARY};
+  std::vector<std::string> arguments;
   for (const Moment& moment : kMoments)
-    argv.insert(argv.end(), {"--dump", std::to_string(moment.firstRetrace) + ":" + (work_ / (std::string("window_") + moment.name + ".bin")).string()});
-  pid_t intro = StartChild(argv, WindowOptions());
+    arguments.insert(arguments.end(), {"--dump", std::to_string(moment.firstRetrace) + ":" + (work_ / (std::string("window_") + moment.name + ".bin")).string()});
+  pid_t intro = StartWindowed(arguments);
   ASSERT_GT(intro, 0);
   // All shots first: the window runs on while the pictures are compared.
   std::vector<std::optional<Picture>> shots;
@@ -240,9 +255,7 @@ TEST_F(WindowedIntro, ShowsTheHeadlessPicturesTakesAKeyAndEndsWithTheProgram) {
     EXPECT_EQ(fewest, 0) << "no retrace's picture of the headless run is the window's";
   }
 
-  pid_t key = StartChild({"xdotool", "mousemove", "--window", std::to_string(window_), "10", "10", "key", "space"},
-                         {.set = {"DISPLAY=" + display_}, .output = (work_ / "xdotool.log").string()});
-  ASSERT_EQ(WaitForChild(key, 10s), 0) << ReadText(work_ / "xdotool.log");
+  Press(window_, "space");
   // The key ends the scene: the flash, the collapse, the music's last
   // retraces and the text fade-in take some 8 s after it.
   std::optional<int> exitCode = WaitForChild(intro, 20s);
@@ -250,27 +263,110 @@ TEST_F(WindowedIntro, ShowsTheHeadlessPicturesTakesAKeyAndEndsWithTheProgram) {
   EXPECT_EQ(exitCode, 0) << ReadText(work_ / "window.log");
 }
 
-TEST_F(WindowedIntro, ClosingTheWindowEndsTheProgramAtOnce) {
+TEST_F(WindowedIntro, ClosingOrDestroyingTheWindowEndsTheProgramAtOnce) {
+  for (bool destroyed : {false, true}) {
+    SCOPED_TRACE(destroyed ? "destroyed from outside" : "closed");
+    fs::path running = work_ / "running.bin", end = work_ / "end.bin";
+    fs::remove(running), fs::remove(end);
+    pid_t intro = StartWindowed({"--dump", "5:" + running.string(), "--dump", "exit:" + end.string()});
+    ASSERT_GT(intro, 0);
+    WaitFor(running);
+    Window window = FindShownWindow(x_);
+    ASSERT_NE(window, 0u);
+    if (destroyed) {
+      XDestroyWindow(x_, window);  // as a window manager's kill or `xdotool windowclose` does
+    } else {
+      // What a window manager sends when the user clicks the window's close box.
+      XEvent close{};
+      close.xclient.type = ClientMessage;
+      close.xclient.window = window;
+      close.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
+      close.xclient.format = 32;
+      close.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
+      close.xclient.data.l[1] = CurrentTime;
+      XSendEvent(x_, window, False, NoEventMask, &close);
+    }
+    XSync(x_, False);
+    std::optional<int> exitCode = WaitForChild(intro, 5s);  // the scene alone would wait for a key for ever
+    if (!exitCode) StopChild(intro);
+    std::string log = ReadText(work_ / "window.log");
+    EXPECT_EQ(exitCode, 0) << log;
+    EXPECT_EQ(log.find("X Error"), std::string::npos) << log;
+    EXPECT_TRUE(fs::exists(end)) << "the exit dump is written";
+  }
+}
+
+TEST_F(WindowedIntro, CaptureKeysWriteTheirFilesAndAPauseHoldsTheClock) {
+  // X keymaps give Ctrl+Alt+F5 to the server's console switch; the test's
+  // keyboard sends it to the window as a desktop without that switch does.
+  ASSERT_EQ(RunChild({"sh", "-c", "xkbcomp $DISPLAY - | sed 's/F5, *XF86Switch_VT_5/F5, F5/' | xkbcomp - $DISPLAY"},
+                     {.set = {"DISPLAY=" + display_}, .output = (work_ / "xkbcomp.log").string()}),
+            0)
+      << ReadText(work_ / "xkbcomp.log");
+
   fs::path running = work_ / "running.bin";
-  pid_t intro = StartChild({INTRO_BINARY, "--dump", "5:" + running.string()}, WindowOptions());
+  pid_t intro = StartWindowed({"--dump", "5:" + running.string()});
   ASSERT_GT(intro, 0);
-  auto limit = std::chrono::steady_clock::now() + 20s;
-  while (!fs::exists(running) && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(1ms);
+  WaitFor(running);
   Window window = FindShownWindow(x_);
   ASSERT_NE(window, 0u);
-  // What a window manager sends when the user clicks the window's close box.
-  XEvent close{};
-  close.xclient.type = ClientMessage;
-  close.xclient.window = window;
-  close.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
-  close.xclient.format = 32;
-  close.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
-  close.xclient.data.l[1] = CurrentTime;
-  XSendEvent(x_, window, False, NoEventMask, &close);
-  XSync(x_, False);
-  std::optional<int> exitCode = WaitForChild(intro, 5s);  // the scene alone would wait for a key for ever
-  if (!exitCode) StopChild(intro);
-  EXPECT_EQ(exitCode, 0) << ReadText(work_ / "window.log");
+  for (const char* keys : {"ctrl+F5", "ctrl+alt+F5", "ctrl+F6", "alt+Pause"}) Press(window, keys);
+  std::this_thread::sleep_for(700ms);  // paused
+  for (const char* keys : {"alt+Pause", "ctrl+F5"}) Press(window, keys);
+  std::this_thread::sleep_for(1s);  // recording
+  for (const char* keys : {"ctrl+alt+F5", "ctrl+F6"}) Press(window, keys);
+  auto limit = std::chrono::steady_clock::now() + 20s;
+  while (ReadText(work_ / "window.log").find("wrote intro_001.wav") == std::string::npos &&
+         std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(10ms);
+  EXPECT_FALSE(WaitForChild(intro, 0ms)) << "the intro runs on";
+  StopChild(intro);
+
+  std::string log = ReadText(work_ / "window.log");
+  for (const char* said : {"wrote intro_001.png", "wrote intro_002.png", "recording intro_001.mp4", "wrote intro_001.mp4",
+                           "recording intro_001.wav", "wrote intro_001.wav"})
+    EXPECT_NE(log.find(said), std::string::npos) << said << " in\n" << log;
+  EXPECT_EQ(ReadPng(work_ / "intro_001.png").value_or(Picture{}).width, 720) << "the text screen, as the viewer sees it";
+  unsigned pausedAt = 0, resumedAt = 1;
+  double pausedTime = 0, resumedTime = 1;
+  std::sscanf(log.c_str() + std::min(log.size(), log.find("paused at")), "paused at retrace %u (%lf", &pausedAt, &pausedTime);
+  std::sscanf(log.c_str() + std::min(log.size(), log.find("resumed at")), "resumed at retrace %u (%lf", &resumedAt,
+              &resumedTime);
+  EXPECT_EQ(pausedAt, resumedAt) << "no retrace begins while paused";
+  EXPECT_EQ(pausedTime, resumedTime) << "and the virtual clock stands still";
+  EXPECT_GT(fs::file_size(work_ / "intro_001.wav"), 44u);
+  fs::path probe = work_ / "probe.txt";
+  ASSERT_EQ(RunChild({"ffprobe", "-v", "error", "-count_frames", "-show_entries", "stream=codec_type,nb_read_frames", "-of",
+                      "csv=p=0", (work_ / "intro_001.mp4").string()},
+                     {.output = probe.string()}),
+            0)
+      << ReadText(probe);
+  std::string streams = ReadText(probe);
+  EXPECT_NE(streams.find("video,"), std::string::npos) << streams;
+  EXPECT_NE(streams.find("audio,"), std::string::npos) << streams;
+}
+
+TEST_F(WindowedIntro, WithoutASoundDeviceSaysSoInOneLineAndRunsSilent) {
+  struct Case {
+    const char* driver;
+    std::vector<std::string> options;
+    bool said;
+  } cases[] = {{"no_such_driver", {}, true}, {"no_such_driver", {"--mute"}, false}, {"dummy", {"--volume", "40"}, false}};
+  for (const Case& c : cases) {
+    std::vector<std::string> argv = {INTRO_BINARY, "--max-retraces", "5"};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    pid_t intro = StartChild(argv, {.set = {"DISPLAY=" + display_, std::string("SDL_AUDIODRIVER=") + c.driver,
+                                            "LSAN_OPTIONS=suppressions=" + DesktopBusLeak()},
+                                    .output = (work_ / "window.log").string()});
+    std::optional<int> exitCode = WaitForChild(intro, 20s);
+    if (!exitCode) StopChild(intro);
+    std::string log = ReadText(work_ / "window.log");
+    EXPECT_EQ(exitCode, 124) << log;
+    EXPECT_EQ(log.find("intro: no sound device") != std::string::npos, c.said) << log;
+    size_t lines = 0;  // the front end's own: the leak checker may add its report
+    for (size_t at = log.find("intro: "); at != std::string::npos; at = log.find("intro: ", at + 1)) ++lines;
+    EXPECT_EQ(lines, c.said ? 2u : 1u) << log;
+  }
 }
 
 TEST(WindowFrontEnd, WithoutADisplaySaysSoInOneLineNamingTheHeadlessFrontEnd) {

@@ -13,6 +13,7 @@
 #include "platform/host/us_keyboard.h"
 #include "platform/window/audio_queue.h"
 #include "platform/window/frame_pacer.h"
+#include "platform/window/host_keys.h"
 #include "platform/window/pc_keyboard.h"
 #include "platform/window/picture_rect.h"
 
@@ -199,6 +200,34 @@ TEST(PcKeyPressFor, TypesEveryPrintableCharacterOnItsUsKey) {
 // ---- keeping time ----
 
 using std::chrono::milliseconds;
+
+TEST(HostKeyFor, TakesTheCaptureAndControlKeysWithExactlyTheirModifiers) {
+  constexpr uint16_t kRightCtrl = KMOD_RCTRL, kRightAlt = KMOD_RALT;
+  struct Case {
+    SDL_Scancode key;
+    uint16_t modifiers;
+    HostKey expected;
+  } cases[] = {
+      {SDL_SCANCODE_F5, kCtrl, HostKey::Screenshot},
+      {SDL_SCANCODE_F5, kRightCtrl | kShift | KMOD_NUM, HostKey::Screenshot},
+      {SDL_SCANCODE_F5, kCtrl | kAlt, HostKey::VideoRecording},
+      {SDL_SCANCODE_F5, kRightCtrl | kRightAlt, HostKey::VideoRecording},
+      {SDL_SCANCODE_F6, kCtrl, HostKey::WavRecording},
+      {SDL_SCANCODE_PAUSE, kAlt, HostKey::Pause},
+      {SDL_SCANCODE_RETURN, kAlt, HostKey::FullScreen},
+      {SDL_SCANCODE_KP_ENTER, kRightAlt, HostKey::FullScreen},
+      {SDL_SCANCODE_F5, kNone, HostKey::None},  // the program's F5
+      {SDL_SCANCODE_F5, kAlt, HostKey::None},
+      {SDL_SCANCODE_F6, kCtrl | kAlt, HostKey::None},
+      {SDL_SCANCODE_PAUSE, kCtrl, HostKey::None},  // Ctrl-Break
+      {SDL_SCANCODE_PAUSE, kNone, HostKey::None},
+      {SDL_SCANCODE_RETURN, kNone, HostKey::None},
+      {SDL_SCANCODE_RETURN, kCtrl | kAlt, HostKey::None},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(HostKeyFor(c.key, c.modifiers), c.expected) << SDL_GetScancodeName(c.key) << " with modifiers " << std::hex
+                                                           << c.modifiers;
+}
 
 TEST(FramePacer, VirtualTimeFallsDueItsOffsetAfterPowerOn) {
   FramePacer::Clock::time_point powerOn{std::chrono::seconds(100)};

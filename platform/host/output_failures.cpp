@@ -1,0 +1,16 @@
+#include "platform/host/output_failures.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/host/one_line.h"
+
+void OutputFailures::Report(const std::string& file, int error) { Report(file, ErrorText(error)); }
+
+void OutputFailures::Report(const std::string& file, const std::string& reason) {
+  std::fprintf(stderr, "intro: cannot write '%s': %s\n", OneLine(file).c_str(), reason.c_str());
+  std::fflush(stderr);
+  any_ = true;
+}
+
+std::string ErrorText(int error) { return error ? std::strerror(error) : "unknown error"; }

@@ -1,0 +1,301 @@
+// The host front end of `intro`, run as a user runs it. What it writes, on
+// every way a run ends: the exit dump and a whole WAV at the retrace limit,
+// a failed write reported in one line with exit code 1 while the other
+// outputs are finalised, bad output paths refused before the run; the video
+// recordings read back with FFmpeg's own tools; retraces given in seconds.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <map>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "tests/support/child_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kBinaryDumpBytes = 1 + 768 + 65536 + 4000 + 2;
+
+struct Ended {
+  int exitCode = -1;  // 128 + n after signal n
+  std::string out, err;
+};
+
+struct How {
+  uint64_t fileLimit = 0;    // > 0: every file capped at that many bytes, as on a nearly full disk
+  const char* out = "out.txt";
+  int terminateAfterMs = 0;  // > 0: SIGTERM after that long
+};
+
+class FrontEndOutputs : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/intro-outputs-XXXXXX";
+    dir_ = mkdtemp(pattern);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string In(const std::string& name) const { return (dir_ / name).string(); }
+
+  // Runs intro in the test's folder.
+  Ended Intro(std::vector<std::string> args, How how = {}) {
+    args.insert(args.begin(), INTRO_BINARY);
+    return Run(args, how);
+  }
+
+  // A program found on the PATH (ffprobe, ffmpeg), in the test's folder.
+  Ended Run(const std::vector<std::string>& args, How how = {}) {
+    ChildOptions options;
+    options.directory = dir_.string();
+    options.output = how.out;
+    options.errors = "err.txt";
+    options.fileSizeLimit = how.fileLimit;
+    pid_t pid = StartChild(args, options);
+    if (how.terminateAfterMs) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(how.terminateAfterMs));
+      kill(pid, SIGTERM);
+    }
+    Ended run;
+    run.exitCode = WaitForChild(pid, std::chrono::minutes(2)).value_or(-1);
+    run.out = Read("out.txt");
+    run.err = Read("err.txt");
+    return run;
+  }
+
+  std::string Read(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // Frames of a WAV file whose header agrees with its length; -1 otherwise.
+  long WavFrames(const std::string& name) const {
+    SF_INFO info = {};
+    SNDFILE* file = sf_open(In(name).c_str(), SFM_READ, &info);
+    if (!file) return -1;
+    sf_close(file);
+    bool whole = info.samplerate == 49716 && info.channels == 2 &&
+                 fs::file_size(dir_ / name) == 44 + static_cast<uintmax_t>(info.frames) * 4;
+    return whole ? static_cast<long>(info.frames) : -1;
+  }
+
+  fs::path dir_;
+};
+
+long Lines(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
+
+TEST_F(FrontEndOutputs, TheRetraceLimitWritesTheExitDumpAndAWholeWav) {
+  Ended run = Intro({"--headless", "--max-retraces", "400", "--wav", "music.wav", "--dump", "exit:end.bin"});
+  EXPECT_EQ(run.exitCode, 124);
+  EXPECT_EQ(Lines(run.err), 1) << run.err;
+  // The stream runs to the start of retrace 400: 399 frames and 447 of the
+  // 449 lines of the next at 70.086 Hz.
+  double end = (399 + 447.0 / 449) / 70.086;
+  EXPECT_NEAR(WavFrames("music.wav"), end * 49716, 1.0);
+  std::string dump = Read("end.bin");
+  ASSERT_EQ(dump.size(), kBinaryDumpBytes);
+  EXPECT_EQ(dump[0], 0x13) << "the scene's mode at the limit";
+}
+
+TEST_F(FrontEndOutputs, AFailedWriteIsOneLineAndExitOneWithTheOtherOutputsFinalised) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    uint64_t fileLimit;
+    const char* failedFile;
+    const char* error;
+  } cases[] = {
+      {"trace to a full device", {"--trace", "/dev/full", "--wav", "music.wav", "--dump", "exit:end.bin"}, 0, "/dev/full",
+       "No space left on device"},
+      {"WAV to a full device", {"--wav", "/dev/full", "--trace", "run.jsonl", "--dump", "exit:end.bin"}, 0, "/dev/full",
+       "No space left on device"},
+      {"WAV past the file-size limit", {"--no-fm", "--wav", "music.wav", "--trace", "run.jsonl", "--dump", "exit:end.png"},
+       128 * 1024, "music.wav", "File too large"},
+      {"dump past the file-size limit", {"--no-fm", "--dump", "10:early.bin", "--trace", "run.jsonl", "--dump", "exit:end.png"},
+       32 * 1024, "early.bin", "File too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::directory_entry& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+    std::vector<std::string> args = {"--headless", "--key", "300"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Ended run = Intro(args, {.fileLimit = c.fileLimit});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, std::string("intro: cannot write '") + c.failedFile + "': " + c.error + "\n");
+    if (fs::exists(dir_ / "music.wav") && std::string(c.failedFile) != "music.wav") {
+      EXPECT_GT(WavFrames("music.wav"), 0);
+    }
+    if (fs::exists(dir_ / "run.jsonl")) {
+      std::string trace = Read("run.jsonl");
+      EXPECT_TRUE(trace.empty() || trace.back() == '\n') << "the trace ends with a whole line";
+    }
+    EXPECT_TRUE(fs::exists(dir_ / "end.bin") || fs::exists(dir_ / "end.png")) << "the exit dump is written";
+    EXPECT_LT(fs::file_size(dir_ / "out.txt"), 1u);
+  }
+}
+
+TEST_F(FrontEndOutputs, ADumpAfterTheEndIsAWarningAndTheLaterOfTwoDumpsToOneFileWins) {
+  Ended run = Intro({"--headless", "--no-fm", "--key", "100", "--dump", "5:screen.bin", "--dump", "exit:screen.bin", "--dump",
+                   "90000:late.png"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(Lines(run.err), 1) << run.err;
+  EXPECT_NE(run.err.find("'late.png'"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(dir_ / "late.png"));
+  std::string dump = Read("screen.bin");
+  ASSERT_EQ(dump.size(), kBinaryDumpBytes);
+  EXPECT_EQ(dump[kBinaryDumpBytes - 1], 3) << "the cursor one line below the prompt: the exit's state";
+}
+
+TEST_F(FrontEndOutputs, BadOutputPathsAreOneLineUsageErrorsBeforeTheRun) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--dump", "5:no/such/folder/a.png"}, "no folder 'no/such/folder'"},
+      {{"--dump", "5:a.txt"}, ".png or .bin"},
+      {{"--trace", "same", "--wav", "./same"}, "--trace and --wav both write"},
+      {{"--wav", "x.png", "--dump", "exit:x.png"}, "--wav and --dump both write"},
+      {{"--trace", "no/such/folder/t.jsonl"}, "No such file or directory"},
+      {{"--key", "1\n2"}, "'1\\n2'"},
+      {{"--bogus\x1b[2J"}, "--bogus\\x1B[2J"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--headless", "--trace", "run.jsonl"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Ended run = Intro(args);
+    EXPECT_EQ(run.exitCode, 2) << c.says;
+    EXPECT_EQ(Lines(run.err), 1) << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir_ / "run.jsonl")) << c.says << ": nothing runs";
+  }
+}
+
+TEST_F(FrontEndOutputs, HelpAndVersionReportAFailedWrite) {
+  for (const char* option : {"--help", "--version"}) {
+    Ended written = Intro({option});
+    EXPECT_EQ(written.exitCode, 0) << option;
+    EXPECT_FALSE(written.out.empty()) << option;
+    Ended full = Intro({option}, {.out = "/dev/full"});
+    EXPECT_EQ(full.exitCode, 1) << option;
+    EXPECT_EQ(full.err, "intro: cannot write 'standard output': No space left on device\n") << option;
+  }
+}
+
+TEST_F(FrontEndOutputs, ATerminatedRunStillFinalisesItsRecording) {
+  Ended run = Intro({"--headless", "--wav", "music.wav", "--dump", "exit:end.bin"}, {.terminateAfterMs = 500});
+  EXPECT_EQ(run.exitCode, 128 + SIGTERM);
+  EXPECT_GT(WavFrames("music.wav"), 0);
+  EXPECT_EQ(Read("end.bin").size(), kBinaryDumpBytes);
+}
+
+// ffprobe's "key=value" lines for the streams and the format of a file.
+std::map<std::string, std::vector<std::string>> ProbeFields(const std::string& text) {
+  std::map<std::string, std::vector<std::string>> fields;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    size_t equals = line.find('=');
+    if (equals != std::string::npos) fields[line.substr(0, equals)].push_back(line.substr(equals + 1));
+  }
+  return fields;
+}
+
+TEST_F(FrontEndOutputs, AVideoHoldsEveryRetraceAtItsTimeAndTheSound) {
+  constexpr int kRetraces = 140;
+  // The last frame is that of retrace 140, shown until retrace 141 would begin.
+  const double end = (kRetraces + 447.0 / 449) / 70.086;
+  struct Case {
+    const char* file;
+    const char* video;
+    const char* pixels;
+    const char* audio;
+    const char* rate;
+  } cases[] = {{"run.mkv", "ffv1", "bgr0", "flac", "49716"}, {"run.mp4", "h264", "yuv420p", "aac", "48000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Ended run = Intro({"--headless", "--max-retraces", std::to_string(kRetraces), "--video", c.file});
+    EXPECT_EQ(run.exitCode, 124) << run.err;
+    Ended probe = Run({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
+                       "stream=codec_name,pix_fmt,width,height,sample_rate,nb_read_frames:format=duration", "-of",
+                       "default=noprint_wrappers=1", c.file});
+    ASSERT_EQ(probe.exitCode, 0) << probe.err;
+    auto fields = ProbeFields(probe.out);
+    EXPECT_EQ(fields["codec_name"], (std::vector<std::string>{c.video, c.audio}));
+    EXPECT_EQ(fields["pix_fmt"].front(), c.pixels);
+    EXPECT_EQ(fields["width"].front(), "1600");
+    EXPECT_EQ(fields["height"].front(), "1200");
+    EXPECT_EQ(fields["sample_rate"].back(), c.rate);
+    EXPECT_EQ(fields["nb_read_frames"].front(), std::to_string(kRetraces));
+    ASSERT_FALSE(fields["duration"].empty());
+    EXPECT_NEAR(std::stod(fields["duration"].front()), end, 1 / 70.086);
+  }
+}
+
+// One retrace of the archive file is the dump of that retrace, each pixel
+// of the picture shown by the frame pixels whose centres it holds: 5 x 6 on
+// the 320 x 200 screen, 20/9 x 3 on the 720 x 400 text screen.
+TEST_F(FrontEndOutputs, AnArchiveFrameIsTheDumpScaledPixelForPixel) {
+  Ended run = Intro({"--headless", "--max-retraces", "131", "--video", "run.mkv", "--dump", "10:text.png", "--dump",
+                     "130:logo.png"});
+  ASSERT_EQ(run.exitCode, 124) << run.err;
+  for (auto [retrace, dump] : {std::pair{10, "text.png"}, std::pair{130, "logo.png"}}) {
+    SCOPED_TRACE(dump);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, In(dump).c_str()));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> picture(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, picture.data(), 0, nullptr));
+    int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+    Ended decoded = Run({"ffmpeg", "-v", "error", "-y", "-i", "run.mkv", "-vf", "select=eq(n\\," + std::to_string(retrace - 1) + ")",
+                         "-vsync", "0", "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "frame.raw"});
+    ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
+    std::string frame = Read("frame.raw");
+    ASSERT_EQ(frame.size(), 1600u * 1200 * 3);
+    for (int y = 0; y < 1200; ++y)
+      for (int x = 0; x < 1600; ++x) {
+        int px = (2 * x + 1) * width / 3200, py = (2 * y + 1) * height / 2400;
+        const uint8_t* want = &picture[(static_cast<size_t>(py) * width + px) * 3];
+        const uint8_t* got = reinterpret_cast<const uint8_t*>(&frame[(static_cast<size_t>(y) * 1600 + x) * 3]);
+        ASSERT_TRUE(std::equal(want, want + 3, got)) << "first difference at frame pixel " << x << "," << y;
+      }
+  }
+}
+
+TEST_F(FrontEndOutputs, SecondsNameTheFirstRetraceAtOrAfterThemAtTheAdaptersRate) {
+  // Retrace n begins 447 lines into frame n - 1 of 449 lines.
+  struct Case {
+    std::vector<std::string> args;
+    unsigned retrace;
+  } cases[] = {
+      {{"--max-retraces", "0s"}, 1},
+      {{"--max-retraces", "1s"}, 71},                      // 70 + 447/449 frames at 70.086 Hz is past 1 s
+      {{"--max-retraces", "1s", "--adapter", "ega"}, 61},  // at 60 Hz, the adapter named after the time
+      {{"--adapter", "cga", "--max-retraces", "1s"}, 61},
+      {{"--max-retraces", "12.5s"}, 877},
+      {{"--max-retraces", "0.998709s"}, 70},  // retrace 70 begins at 0.99870938 s
+      {{"--max-retraces", "0.99871s"}, 71},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--headless", "--no-fm"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Ended run = Intro(args);
+    EXPECT_EQ(run.exitCode, 124) << c.args[1];
+    EXPECT_EQ(run.err, "intro: the program had not ended by retrace " + std::to_string(c.retrace) + "\n") << c.args[1];
+  }
+  Ended keyed = Intro({"--headless", "--no-fm", "--key", "3s:0x71", "--trace", "run.jsonl", "--adapter", "mcga"});
+  EXPECT_EQ(keyed.exitCode, 0);
+  EXPECT_NE(Read("run.jsonl").find("\"retrace\":211,\"event\":\"key_stored\",\"char\":113"), std::string::npos);
+  for (const char* bad : {"1.s", ".5s", "1.0000000001s", "s", "1e3s", "-1s"})
+    EXPECT_EQ(Intro({"--headless", "--key", bad}).exitCode, 2) << bad;
+}
+
+}  // namespace
