@@ -31,7 +31,11 @@ constexpr AVRational kVideoTimeBase = {1, 90000};
 constexpr int kArchiveSlices = 16;  // FFV1 encodes slices in parallel
 constexpr int kSharingSampleRate = 48000;
 constexpr int64_t kSharingAudioBitRate = 192000;
-constexpr char kSharingPreset[] = "fast";
+// x264's "fast" takes some 26 ms of a core a 1600x1200 frame and keeps only
+// about six cores busy: a 48 s run records in 16 s. "superfast" keeps CABAC
+// and records it in 9 s; on the scene's flat pixel art what that costs at
+// the same quality is the file's size (37 MB in place of 19), not the picture.
+constexpr char kSharingPreset[] = "superfast";
 
 bool EndsWith(const std::string& text, const char* suffix) {
   size_t n = std::char_traits<char>::length(suffix);
