@@ -70,20 +70,7 @@ bool ReadField(const FieldFormat& field, const char* text, uint32_t& value) {
   return end != text;
 }
 
-}  // namespace
-
-const char* TraceEventName(TraceKind kind) { return FormatOf(kind).name; }
-
-bool WriteTraceLine(FILE* file, const TraceEvent& event) {
-  const KindFormat& format = FormatOf(event.kind);
-  std::string line = "{\"t_us\":" + std::to_string(event.timeUs) + ",\"retrace\":" + std::to_string(event.retrace) +
-                     ",\"event\":\"" + format.name + "\"";
-  for (int i = 0; i < event.fieldCount; ++i)
-    line += std::string(",\"") + format.fields[i].name + "\":" + Spell(format.fields[i], event.fields[i]);
-  line += "}\n";
-  return std::fputs(line.c_str(), file) >= 0;
-}
-
+// One line as WriteTraceLine writes it; false for anything else.
 bool ParseTraceLine(const std::string& line, TraceEvent& event) {
   const char* time = ValueOf(line, "t_us");
   const char* retrace = ValueOf(line, "retrace");
@@ -105,6 +92,20 @@ bool ParseTraceLine(const std::string& line, TraceEvent& event) {
     ++event.fieldCount;
   }
   return true;
+}
+
+}  // namespace
+
+const char* TraceEventName(TraceKind kind) { return FormatOf(kind).name; }
+
+bool WriteTraceLine(FILE* file, const TraceEvent& event) {
+  const KindFormat& format = FormatOf(event.kind);
+  std::string line = "{\"t_us\":" + std::to_string(event.timeUs) + ",\"retrace\":" + std::to_string(event.retrace) +
+                     ",\"event\":\"" + format.name + "\"";
+  for (int i = 0; i < event.fieldCount; ++i)
+    line += std::string(",\"") + format.fields[i].name + "\":" + Spell(format.fields[i], event.fields[i]);
+  line += "}\n";
+  return std::fputs(line.c_str(), file) >= 0;
 }
 
 std::vector<TraceEvent> ReadTraceFile(const std::string& path) {

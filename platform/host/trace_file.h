@@ -13,8 +13,6 @@
 // False when the line could not be written.
 bool WriteTraceLine(FILE* file, const TraceEvent& event);
 
-// One line as WriteTraceLine writes it; false for anything else.
-bool ParseTraceLine(const std::string& line, TraceEvent& event);
 // Every event of a trace file, in order; empty when it cannot be read.
 std::vector<TraceEvent> ReadTraceFile(const std::string& path);
 

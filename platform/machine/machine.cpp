@@ -199,8 +199,6 @@ void MachineBiosWriteWord(uint16_t offset, uint16_t value) {
   MachineSpend(kPortAccessNs);
 }
 
-bool MachineKeyWaiting() { return !RingEmpty(gMachine.bda); }
-
 Keystroke MachineTakeKeystroke() {
   Machine& m = gMachine;
   NoteWrite(m);

@@ -82,7 +82,6 @@ uint16_t MachineBiosReadWord(uint16_t offset);
 void MachineBiosWriteWord(uint16_t offset, uint16_t value);
 
 // The keyboard ring as the runtime's own services use it.
-bool MachineKeyWaiting();
 Keystroke MachineTakeKeystroke();
 void MachineEmptyKeyboardRing();
 // True once for each Ctrl-Break since the last call.
