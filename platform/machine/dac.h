@@ -14,6 +14,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "platform/machine/port_map.h"
+
 struct VgaDac {
   uint8_t components[768] = {};  // entry i: red, green, blue at 3i .. 3i + 2, 0 to 63
   uint8_t pixelMask = 0xFF;
@@ -25,7 +27,7 @@ struct VgaDac {
   bool lastIndexWasRead = false;
 };
 
-uint8_t DacRead(VgaDac& dac, uint16_t port);
-void DacWrite(VgaDac& dac, uint16_t port, uint8_t value);
+// Claims 3C6h to 3C9h; the machine calls it at a reset when its adapter has a DAC.
+void MapDacPorts(PortMap& ports);
 // Loads count entries from a table of 6-bit components, as the BIOS does at a mode set.
 void DacLoad(VgaDac& dac, const uint8_t* components, uint16_t firstEntry, uint16_t count);

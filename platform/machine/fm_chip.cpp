@@ -6,6 +6,7 @@
 
 #include "platform/api/fm_registers.h"
 #include "platform/api/ports.h"
+#include "platform/machine/machine.h"
 #include "platform/machine/observer.h"
 
 namespace {
@@ -31,8 +32,9 @@ void SettleTimers(FmChip& fm, uint64_t now) {
   }
 }
 
-uint8_t read_p388(FmChip& fm, uint64_t now) {
-  SettleTimers(fm, now);
+uint8_t read_p388(Machine& m) {
+  FmChip& fm = m.fm;
+  SettleTimers(fm, m.clock.now);
   uint8_t status = 0;
   for (int i = 0; i < 2; ++i)
     if (fm.timers[i].overflowed) status |= kFmStatusIrq | kStatusFlags[i];
@@ -54,9 +56,14 @@ void WriteTimerControl(FmChip& fm, uint8_t value, uint64_t now) {
   }
 }
 
-void write_p389(FmChip& fm, uint8_t value, uint64_t now, MachineObserver* observer) {
+void write_p388(Machine& m, uint8_t value) { m.fm.index = value; }
+
+void write_p389(Machine& m, uint8_t value) {
+  FmChip& fm = m.fm;
   uint8_t reg = fm.index;
-  FmCatchUp(fm, now, observer);
+  uint64_t now = m.clock.now;
+  MachineTrace(m, TraceKind::FmWrite, 2, reg, value);
+  FmCatchUp(fm, now, m.observer);
   switch (reg) {
     // Overflows before the write ran on the old value, so they are counted first.
     case kFmTimer1Count: SettleTimers(fm, now); fm.timers[0].value = value; break;
@@ -78,17 +85,9 @@ void ResetFmChip(FmChip& fm, bool present) {
   fm.core->init();
 }
 
-uint8_t FmRead(FmChip& fm, uint16_t port, uint64_t now) {
-  if (!fm.present || port != kFmIndexPort) return 0xFF;
-  return read_p388(fm, now);
-}
-
-void FmWrite(FmChip& fm, uint16_t port, uint8_t value, uint64_t now, MachineObserver* observer) {
-  if (!fm.present) return;
-  if (port == kFmIndexPort)
-    fm.index = value;
-  else if (port == kFmDataPort)
-    write_p389(fm, value, now, observer);
+void MapFmPorts(PortMap& ports) {
+  ports[kFmIndexPort] = {read_p388, write_p388};
+  ports[kFmDataPort] = {ReadNothing, write_p389};
 }
 
 void FmCatchUp(FmChip& fm, uint64_t now, MachineObserver* observer) {

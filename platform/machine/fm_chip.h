@@ -43,6 +43,8 @@
 
 #include <memory>
 
+#include "platform/machine/port_map.h"
+
 class CNemuopl;
 class MachineObserver;
 
@@ -69,9 +71,10 @@ struct FmChip {
 constexpr uint32_t kFmSampleRate = 49716;
 
 void ResetFmChip(FmChip& fm, bool present);
-uint8_t FmRead(FmChip& fm, uint16_t port, uint64_t now);
-// A write at time now; the sound up to now is rendered before it takes effect.
-void FmWrite(FmChip& fm, uint16_t port, uint8_t value, uint64_t now, MachineObserver* observer);
+// Claims 388h and 389h; the machine calls it at a reset when it has the card.
+// A data write is traced, and the sound up to its time is rendered before it
+// takes effect.
+void MapFmPorts(PortMap& ports);
 // Renders the stream up to now and hands it to the observer. With no observer
 // nobody hears it and nothing is rendered: the core stands still meanwhile.
 void FmCatchUp(FmChip& fm, uint64_t now, MachineObserver* observer);

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/api/bios_data.h"
-#include "platform/api/ports.h"
 
 namespace {
 
@@ -19,12 +18,6 @@ void WriteStartScreen(Machine& m) {
 }
 
 void NoteWrite(Machine& m) { ++m.changeCount; }
-
-void Trace(Machine& m, TraceKind kind, uint8_t fieldCount = 0, uint32_t first = 0, uint32_t second = 0) {
-  if (!m.observer) return;
-  TraceEvent event{kind, fieldCount, {first, second}, m.clock.now / 1000, m.clock.retracesBegun};
-  m.observer->Trace(event);
-}
 
 void DeliverTick(Machine& m) {
   m.tickPending = false;
@@ -68,11 +61,30 @@ uint64_t NextChangeTime(const Machine& m, bool retraceEdges) {
   return next;
 }
 
-// A read of a location that programs poll. When the value repeats the
-// previous read of the location with nothing changed since, the program
-// would see the same value until the next change, so the clock moves there
-// at once and the location is read again.
-uint32_t PolledRead(Machine& m, PolledLocation location, uint32_t (*read)(const Machine&)) {
+uint32_t ReadHead(const Machine& m) { return ReadWord(m.bda, kKeyboardHead); }
+uint32_t ReadTail(const Machine& m) { return ReadWord(m.bda, kKeyboardTail); }
+
+void MapPorts(Machine& m) {
+  m.ports.assign(kPortCount, kNoDevice);
+  MapVideoPorts(m.ports);
+  if (HasDac(m.video.adapter)) MapDacPorts(m.ports);
+  if (m.config.fmChip) MapFmPorts(m.ports);
+}
+
+}  // namespace
+
+void PowerOnTickHandler() {}
+
+void MachineTrace(Machine& m, TraceKind kind, uint8_t fieldCount, uint32_t first, uint32_t second) {
+  if (!m.observer) return;
+  TraceEvent event{kind, fieldCount, {first, second}, m.clock.now / 1000, m.clock.retracesBegun};
+  m.observer->Trace(event);
+}
+
+// When the value repeats the previous read of the location with nothing
+// changed since, the program would see the same value until the next change,
+// so the clock moves there at once and the location is read again.
+uint32_t MachinePolledRead(Machine& m, PolledLocation location, uint32_t (*read)(const Machine&)) {
   Machine::Poll& poll = m.polls[static_cast<int>(location)];
   uint32_t value = read(m);
   // A program that reads the keyboard ring again while it holds a keystroke
@@ -88,44 +100,6 @@ uint32_t PolledRead(Machine& m, PolledLocation location, uint32_t (*read)(const 
   return value;
 }
 
-uint32_t ReadInputStatus(const Machine& m) { return InputStatus1(InVerticalRetrace(m.clock), m.video.adapter); }
-uint32_t ReadHead(const Machine& m) { return ReadWord(m.bda, kKeyboardHead); }
-uint32_t ReadTail(const Machine& m) { return ReadWord(m.bda, kKeyboardTail); }
-
-uint8_t ReadPort(Machine& m, uint16_t port) {
-  switch (port) {
-    case kDacPixelMaskPort:
-    case kDacReadIndexPort:
-    case kDacWriteIndexPort:
-    case kDacDataPort: return HasDac(m.video.adapter) ? DacRead(m.dac, port) : 0xFF;
-    case kFmIndexPort:
-    case kFmDataPort: return FmRead(m.fm, port, m.clock.now);
-    case kInputStatus1Port: return static_cast<uint8_t>(PolledRead(m, PolledLocation::InputStatus, ReadInputStatus));
-    default: return 0xFF;
-  }
-}
-
-void WritePort(Machine& m, uint16_t port, uint8_t value) {
-  switch (port) {
-    case kDacPixelMaskPort:
-    case kDacReadIndexPort:
-    case kDacWriteIndexPort:
-    case kDacDataPort:
-      if (HasDac(m.video.adapter)) DacWrite(m.dac, port, value);
-      break;
-    case kFmIndexPort: FmWrite(m.fm, port, value, m.clock.now, m.observer); break;
-    case kFmDataPort:
-      if (m.fm.present) Trace(m, TraceKind::FmWrite, 2, m.fm.index, value);
-      FmWrite(m.fm, port, value, m.clock.now, m.observer);
-      break;
-    default: break;
-  }
-}
-
-}  // namespace
-
-void PowerOnTickHandler() {}
-
 Machine& TheMachine() { return gMachine; }
 
 void ResetMachine(const MachineConfig& config) {
@@ -139,6 +113,7 @@ void ResetMachine(const MachineConfig& config) {
   std::fill(std::begin(m.vectors), std::end(m.vectors), &PowerOnTickHandler);
   ResetBiosDataArea(m.bda);
   ResetFmChip(m.fm, config.fmChip);
+  MapPorts(m);
   SetVideoMode(m.video, m.dac, config.adapter == Adapter::Mda ? kMonochromeTextMode : kTextMode);
   m.bda.bytes[kBiosVideoMode] = m.video.mode;
   WriteStartScreen(m);
@@ -163,14 +138,14 @@ void MachineBusyWait(uint64_t ns) {
 }
 
 uint8_t MachinePortIn(uint16_t port) {
-  uint8_t value = ReadPort(gMachine, port);
+  uint8_t value = gMachine.ports[port].read(gMachine);
   MachineSpend(kPortAccessNs);
   return value;
 }
 
 void MachinePortOut(uint16_t port, uint8_t value) {
   NoteWrite(gMachine);
-  WritePort(gMachine, port, value);
+  gMachine.ports[port].write(gMachine, value);
   MachineSpend(kPortAccessNs);
 }
 
@@ -183,8 +158,8 @@ uint8_t MachineBiosReadByte(uint16_t offset) {
 uint16_t MachineBiosReadWord(uint16_t offset) {
   Machine& m = gMachine;
   uint16_t value;
-  if (offset == kKeyboardHead) value = static_cast<uint16_t>(PolledRead(m, PolledLocation::KeyboardHead, ReadHead));
-  else if (offset == kKeyboardTail) value = static_cast<uint16_t>(PolledRead(m, PolledLocation::KeyboardTail, ReadTail));
+  if (offset == kKeyboardHead) value = static_cast<uint16_t>(MachinePolledRead(m, PolledLocation::KeyboardHead, ReadHead));
+  else if (offset == kKeyboardTail) value = static_cast<uint16_t>(MachinePolledRead(m, PolledLocation::KeyboardTail, ReadTail));
   else value = ReadWord(m.bda, offset);
   MachineSpend(kPortAccessNs);
   return value;
@@ -195,7 +170,7 @@ void MachineBiosWriteWord(uint16_t offset, uint16_t value) {
   NoteWrite(m);
   Keystroke taken;
   if (offset != kKeyboardHead) WriteWord(m.bda, offset, value);
-  else if (WriteHead(m.bda, value, taken)) Trace(m, TraceKind::KeyTaken, 2, taken.character, taken.scan);
+  else if (WriteHead(m.bda, value, taken)) MachineTrace(m, TraceKind::KeyTaken, 2, taken.character, taken.scan);
   MachineSpend(kPortAccessNs);
 }
 
@@ -203,7 +178,7 @@ Keystroke MachineTakeKeystroke() {
   Machine& m = gMachine;
   NoteWrite(m);
   Keystroke key = TakeKeystroke(m.bda);
-  Trace(m, TraceKind::KeyTaken, 2, key.character, key.scan);
+  MachineTrace(m, TraceKind::KeyTaken, 2, key.character, key.scan);
   return key;
 }
 
@@ -216,14 +191,14 @@ void MachineSetVideoMode(uint8_t mode) {
   NoteWrite(m);
   SetVideoMode(m.video, m.dac, mode);
   m.bda.bytes[kBiosVideoMode] = mode;
-  Trace(m, TraceKind::VideoMode, 1, mode);
+  MachineTrace(m, TraceKind::VideoMode, 1, mode);
 }
 
 DisplayCombination MachineReadDisplayCombination() {
   Machine& m = gMachine;
   Adapter adapter = m.video.adapter;
   DisplayCombination answer{adapter != Adapter::None, DisplayCode(adapter)};
-  Trace(m, TraceKind::DisplayCode, answer.supported ? 2 : 1, answer.supported, answer.activeCode);
+  MachineTrace(m, TraceKind::DisplayCode, answer.supported ? 2 : 1, answer.supported, answer.activeCode);
   return answer;
 }
 
@@ -240,7 +215,7 @@ void MachineSetVector(uint8_t number, InterruptHandler handler) {
   Machine& m = gMachine;
   NoteWrite(m);
   m.vectors[number] = handler;
-  Trace(m, TraceKind::Vector, 2, number, handler == &PowerOnTickHandler);
+  MachineTrace(m, TraceKind::Vector, 2, number, handler == &PowerOnTickHandler);
 }
 
 void MachineSetInterruptFlag(bool enabled) { gMachine.interruptsEnabled = enabled; }
@@ -255,14 +230,14 @@ uint8_t* MachineAllocate(uint16_t size) {
 
 void MachineProgramEnds(uint8_t exitCode) {
   Machine& m = gMachine;
-  Trace(m, TraceKind::Exit, 1, exitCode);
+  MachineTrace(m, TraceKind::Exit, 1, exitCode);
   if (m.observer) m.observer->ProgramEnds(exitCode);
 }
 
 void MachineStoreKeystroke(uint8_t character, uint8_t scan) {
   Machine& m = gMachine;
   NoteWrite(m);
-  if (StoreKeystroke(m.bda, character, scan)) Trace(m, TraceKind::KeyStored, 2, character, scan);
+  if (StoreKeystroke(m.bda, character, scan)) MachineTrace(m, TraceKind::KeyStored, 2, character, scan);
 }
 
 void MachineCtrlBreak() {
@@ -270,5 +245,5 @@ void MachineCtrlBreak() {
   NoteWrite(m);
   ResetRingForBreak(m.bda);
   m.breakPending = true;
-  Trace(m, TraceKind::Break);
+  MachineTrace(m, TraceKind::Break);
 }

@@ -1,8 +1,8 @@
-// The emulated PC: one machine object that owns every device and the clock,
-// reset by one call. The port map is in machine.cpp. The platform services
-// in platform/emulated/ start every call with EnterCall() and reach the
-// devices only through the functions declared here and in the device
-// headers; front ends and tests look at the state through TheMachine().
+// The emulated PC: one machine object that owns every device, the clock and
+// the port map, reset by one call. The platform services in
+// platform/emulated/ start every call with EnterCall() and reach the devices
+// only through the functions declared here and in the device headers; front
+// ends and tests look at the state through TheMachine().
 #pragma once
 #include <stdint.h>
 
@@ -16,6 +16,7 @@
 #include "platform/machine/dac.h"
 #include "platform/machine/fm_chip.h"
 #include "platform/machine/observer.h"
+#include "platform/machine/port_map.h"
 #include "platform/machine/video.h"
 
 struct MachineConfig {
@@ -36,6 +37,7 @@ struct Machine {
   VgaDac dac;
   BiosDataArea bda;
   FmChip fm;
+  PortMap ports;  // built at reset from the devices fitted
   InterruptHandler vectors[256] = {};
   bool interruptsEnabled = true;
   bool inTickHandler = false;
@@ -70,10 +72,17 @@ void MachineSpend(uint64_t ns);
 // A busy wait of ns: timer ticks that fall due in it are delivered as they come.
 void MachineBusyWait(uint64_t ns);
 
-// The port map: 1 us an access. Repeated reads of the retrace status skip
-// the clock to the next change (see MachinePolledRead in machine.cpp).
+// A port access through the port map: 1 us an access. Repeated reads of the
+// retrace status skip the clock to the next change (see MachinePolledRead).
 uint8_t MachinePortIn(uint16_t port);
 void MachinePortOut(uint16_t port, uint8_t value);
+
+// A read of a polled location, by its port handler or by the BIOS data area's
+// reads: read gives the location's value.
+uint32_t MachinePolledRead(Machine& m, PolledLocation location, uint32_t (*read)(const Machine&));
+// A trace event for the observer, at the present time; by the machine and by
+// the port handlers.
+void MachineTrace(Machine& m, TraceKind kind, uint8_t fieldCount = 0, uint32_t first = 0, uint32_t second = 0);
 
 // The BIOS data area as programs read and write it: 1 us an access, like a
 // port; repeated reads of an empty keyboard ring skip to the next change.

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/api/ports.h"
+#include "platform/machine/machine.h"
+
 namespace {
 
 // Text colours 0 to 15 map to these of the 64 EGA-compatible DAC entries.
@@ -85,6 +88,18 @@ void LoadGraphicsPalette(VgaDac& dac) {
   DacLoad(dac, table, 0, 256);
 }
 
+uint32_t InputStatus1(const Machine& m) {
+  if (!HasRetraceStatus(m.video.adapter)) return 0xFF;
+  return InVerticalRetrace(m.clock) ? 0x09 : 0x00;
+}
+
+// The monochrome adapter has no such register and reads FFh, through the
+// poll all the same: a program polling it sees the clock skip to the next
+// change, as it would on the other adapters.
+uint8_t read_p3da(Machine& m) {
+  return static_cast<uint8_t>(MachinePolledRead(m, PolledLocation::InputStatus, InputStatus1));
+}
+
 }  // namespace
 
 bool HasDac(Adapter adapter) { return adapter == Adapter::Vga || adapter == Adapter::Mcga; }
@@ -125,10 +140,7 @@ void SetVideoMode(Video& video, VgaDac& dac, uint8_t mode) {
   }
 }
 
-uint8_t InputStatus1(bool inRetrace, Adapter adapter) {
-  if (!HasRetraceStatus(adapter)) return 0xFF;
-  return inRetrace ? 0x09 : 0x00;
-}
+void MapVideoPorts(PortMap& ports) { ports[kInputStatus1Port] = {read_p3da, WriteNothing}; }
 
 void WriteGraphicsByte(Video& video, uint16_t offset, uint8_t value) { video.graphicsWindow[offset] = value; }
 

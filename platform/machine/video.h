@@ -16,6 +16,7 @@
 #include <stdint.h>
 
 #include "platform/machine/dac.h"
+#include "platform/machine/port_map.h"
 
 enum class Adapter : uint8_t { Vga, Mcga, Ega, Cga, Mda, None };
 
@@ -46,8 +47,8 @@ uint8_t TextColourDacEntry(uint8_t colour);
 void FixedTextColour(uint8_t colour, uint8_t rgb[3]);
 
 void SetVideoMode(Video& video, VgaDac& dac, uint8_t mode);
-// Input status register 1 as the adapter shows it.
-uint8_t InputStatus1(bool inRetrace, Adapter adapter);
+// Claims 3DAh on every adapter: the machine calls it at a reset.
+void MapVideoPorts(PortMap& ports);
 
 // Memory accesses by 16-bit offset: the graphics window wraps at 64 KiB, the
 // text memory at its 32 KiB, as a segment offset into them does.
