@@ -23,6 +23,33 @@ constexpr uint8_t kHscInstrumentChange = 0x80;
 constexpr uint8_t kHscFirstJump = 0x80;
 constexpr uint8_t kHscEndOfOrders = 0xFF;
 
+// An instrument's 12 bytes: register values for the two operators of its
+// channel, each pair the carrier's byte then the modulator's (HscOperator),
+// one for the channel, then the fine tune. One accessor a field.
+//   0, 1   20h  tremolo, vibrato, sustain, key-scale rate, multiplier
+//   2, 3   40h  xx------  key-scale level
+//               --xxxxxx  attenuation
+//   4, 5   60h  attack and decay rates
+//   6, 7   80h  sustain level and release rate
+//   8      C0h  ----xxx-  feedback
+//               -------x  connection: 1 when the modulator sounds too
+//   9, 10  E0h  waveform
+//   11          xxxx----  fine tune, added to the frequency's low byte
+enum HscOperator : uint8_t { kHscCarrier = 0, kHscModulator = 1 };
+
+constexpr uint8_t HscInstrumentBits(const uint8_t* instrument, uint8_t offset, uint8_t start, uint8_t count) {
+  return static_cast<uint8_t>(instrument[offset] >> start & ((1u << count) - 1));
+}
+constexpr uint8_t HscCharacter(const uint8_t* i, HscOperator op) { return i[0 + op]; }
+constexpr uint8_t HscKeyScaleLevel(const uint8_t* i, HscOperator op) { return HscInstrumentBits(i, 2 + op, 6, 2); }
+constexpr uint8_t HscAttenuation(const uint8_t* i, HscOperator op) { return HscInstrumentBits(i, 2 + op, 0, 6); }
+constexpr uint8_t HscAttackDecay(const uint8_t* i, HscOperator op) { return i[4 + op]; }
+constexpr uint8_t HscSustainRelease(const uint8_t* i, HscOperator op) { return i[6 + op]; }
+constexpr uint8_t HscFeedbackConnection(const uint8_t* i) { return i[8]; }
+constexpr uint8_t HscConnection(const uint8_t* i) { return HscInstrumentBits(i, 8, 0, 1); }
+constexpr uint8_t HscWaveform(const uint8_t* i, HscOperator op) { return i[9 + op]; }
+constexpr uint8_t HscFineTune(const uint8_t* i) { return HscInstrumentBits(i, 11, 4, 4); }
+
 enum HscOperation : uint8_t {
   kHscStart = 0,  // module address, polling switch, chaining switch
   kHscStop = 2,

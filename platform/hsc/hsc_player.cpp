@@ -1,14 +1,7 @@
 // The HSC-Tracker module player on the timer tick.
 //
 // Module layout, as offsets into the 6000-byte song buffer:
-//   0000h  128 instruments of 12 bytes
-//            0, 1   20h  carrier, modulator   (multiplier, envelope type, ...)
-//            2, 3   40h  carrier, modulator   (KSL bits 6-7, attenuation 0-5)
-//            4, 5   60h  carrier, modulator   (attack, decay)
-//            6, 7   80h  carrier, modulator   (sustain, release)
-//            8      C0h  channel              (feedback 1-3, connection 0)
-//            9, 10  E0h  carrier, modulator   (waveform)
-//            11     bits 4-7: fine tune, added to the frequency's low byte
+//   0000h  128 instruments of 12 bytes (their fields in hsc_player.h)
 //   0600h  order list, positions 0 to 50:
 //            00h-7Fh pattern, 80h-FEh jump to position (entry - 80h), FFh end
 //   0633h  patterns of 64 rows x 9 channels x (note byte, effect byte)
@@ -92,28 +85,32 @@ uint8_t ModuleByte(uint32_t offset) { return offset < kHscBufferBytes ? gModule[
 
 const uint8_t* Instrument(uint8_t number) { return gModule + (number & 0x7F) * kHscInstrumentBytes; }
 
-bool ModulatorSounds(const Channel& channel) { return Instrument(channel.instrument)[8] & 0x01; }
+bool ModulatorSounds(const Channel& channel) { return HscConnection(Instrument(channel.instrument)); }
 
 uint8_t Faded(uint8_t attenuation) {
   return static_cast<uint8_t>(kSilent - (kSilent - attenuation) * (kSilent - gFadeLevel) / kSilent);
 }
 
+// The 40h register: the instrument's key-scale level above the attenuation.
+uint8_t LevelValue(const Channel& channel, HscOperator op, uint8_t attenuation) {
+  return static_cast<uint8_t>(HscKeyScaleLevel(Instrument(channel.instrument), op) << 6 | attenuation);
+}
+
 void WriteCarrierAttenuation(uint8_t c) {
   Channel& channel = gChannels[c];
-  uint8_t ksl = Instrument(channel.instrument)[2] & 0xC0;
-  WriteRegister(kFmOperatorLevel + kModulatorOffset[c] + kCarrierOffset, ksl | Faded(channel.carrierAttenuation));
+  uint8_t value = LevelValue(channel, kHscCarrier, Faded(channel.carrierAttenuation));
+  WriteRegister(kFmOperatorLevel + kModulatorOffset[c] + kCarrierOffset, value);
 }
 
 void WriteModulatorAttenuation(uint8_t c) {
   Channel& channel = gChannels[c];
-  uint8_t ksl = Instrument(channel.instrument)[3] & 0xC0;
   uint8_t attenuation = ModulatorSounds(channel) ? Faded(channel.modulatorAttenuation) : channel.modulatorAttenuation;
-  WriteRegister(kFmOperatorLevel + kModulatorOffset[c], ksl | attenuation);
+  WriteRegister(kFmOperatorLevel + kModulatorOffset[c], LevelValue(channel, kHscModulator, attenuation));
 }
 
 void WriteFrequencyLow(uint8_t c) {
   Channel& channel = gChannels[c];
-  uint8_t fineTune = Instrument(channel.instrument)[11] >> 4;
+  uint8_t fineTune = HscFineTune(Instrument(channel.instrument));
   WriteRegister(kFmChannelFrequency + c, static_cast<uint8_t>(channel.frequencyLow + fineTune));
 }
 
@@ -126,21 +123,21 @@ void SetInstrument(uint8_t c, uint8_t number) {
   Channel& channel = gChannels[c];
   const uint8_t* instrument = Instrument(number);
   channel.instrument = number & 0x7F;
-  channel.carrierAttenuation = instrument[2] & 0x3F;
-  channel.modulatorAttenuation = instrument[3] & 0x3F;
+  channel.carrierAttenuation = HscAttenuation(instrument, kHscCarrier);
+  channel.modulatorAttenuation = HscAttenuation(instrument, kHscModulator);
   uint8_t modulator = kModulatorOffset[c];
   uint8_t carrier = modulator + kCarrierOffset;
-  WriteRegister(kFmOperatorCharacter + carrier, instrument[0]);
-  WriteRegister(kFmOperatorCharacter + modulator, instrument[1]);
+  WriteRegister(kFmOperatorCharacter + carrier, HscCharacter(instrument, kHscCarrier));
+  WriteRegister(kFmOperatorCharacter + modulator, HscCharacter(instrument, kHscModulator));
   WriteCarrierAttenuation(c);
   WriteModulatorAttenuation(c);
-  WriteRegister(kFmOperatorAttackDecay + carrier, instrument[4]);
-  WriteRegister(kFmOperatorAttackDecay + modulator, instrument[5]);
-  WriteRegister(kFmOperatorSustainRelease + carrier, instrument[6]);
-  WriteRegister(kFmOperatorSustainRelease + modulator, instrument[7]);
-  WriteRegister(kFmChannelFeedback + c, instrument[8]);
-  WriteRegister(kFmOperatorWaveform + carrier, instrument[9]);
-  WriteRegister(kFmOperatorWaveform + modulator, instrument[10]);
+  WriteRegister(kFmOperatorAttackDecay + carrier, HscAttackDecay(instrument, kHscCarrier));
+  WriteRegister(kFmOperatorAttackDecay + modulator, HscAttackDecay(instrument, kHscModulator));
+  WriteRegister(kFmOperatorSustainRelease + carrier, HscSustainRelease(instrument, kHscCarrier));
+  WriteRegister(kFmOperatorSustainRelease + modulator, HscSustainRelease(instrument, kHscModulator));
+  WriteRegister(kFmChannelFeedback + c, HscFeedbackConnection(instrument));
+  WriteRegister(kFmOperatorWaveform + carrier, HscWaveform(instrument, kHscCarrier));
+  WriteRegister(kFmOperatorWaveform + modulator, HscWaveform(instrument, kHscModulator));
 }
 
 void PlayNote(uint8_t c, uint8_t note) {

@@ -157,12 +157,12 @@ uint8_t MachineBiosReadByte(uint16_t offset) {
 
 uint16_t MachineBiosReadWord(uint16_t offset) {
   Machine& m = gMachine;
-  uint16_t value;
-  if (offset == kKeyboardHead) value = static_cast<uint16_t>(MachinePolledRead(m, PolledLocation::KeyboardHead, ReadHead));
-  else if (offset == kKeyboardTail) value = static_cast<uint16_t>(MachinePolledRead(m, PolledLocation::KeyboardTail, ReadTail));
+  uint32_t value;
+  if (offset == kKeyboardHead) value = MachinePolledRead(m, PolledLocation::KeyboardHead, ReadHead);
+  else if (offset == kKeyboardTail) value = MachinePolledRead(m, PolledLocation::KeyboardTail, ReadTail);
   else value = ReadWord(m.bda, offset);
   MachineSpend(kPortAccessNs);
-  return value;
+  return static_cast<uint16_t>(value);
 }
 
 void MachineBiosWriteWord(uint16_t offset, uint16_t value) {
