@@ -18,7 +18,7 @@ bool WriteBinaryDump(const Machine& machine, FILE* out) {
   return std::fwrite(&v.mode, 1, 1, out) == 1 &&
          std::fwrite(machine.dac.components, sizeof machine.dac.components, 1, out) == 1 &&
          std::fwrite(v.graphicsWindow, sizeof v.graphicsWindow, 1, out) == 1 &&
-         std::fwrite(v.textMemory, 4000, 1, out) == 1 && std::fwrite(cursor, 2, 1, out) == 1;
+         std::fwrite(v.textMemory, kTextScreenBytes, 1, out) == 1 && std::fwrite(cursor, 2, 1, out) == 1;
 }
 
 bool WriteViewerPng(const Machine& machine, const std::string& file) {
@@ -43,7 +43,7 @@ bool WriteMachineDump(const Machine& machine, const std::string& file, std::stri
 }
 
 bool ParseMachineDump(const std::string& bytes, MachineDump& dump) {
-  constexpr size_t kDac = 768, kWindow = 65536, kText = 4000;
+  constexpr size_t kDac = 768, kWindow = 65536, kText = kTextScreenBytes;
   if (bytes.size() != 1 + kDac + kWindow + kText + 2) return false;
   const uint8_t* p = reinterpret_cast<const uint8_t*>(bytes.data());
   dump.mode = *p++;

@@ -54,7 +54,6 @@ const char kIntroHelp[] =
 namespace {
 
 constexpr uint32_t kDefaultHeadlessMaxRetraces = 200000;
-constexpr uint8_t kSpaceScan = 0x39;
 constexpr uint64_t kNsPerSecond = 1'000'000'000;
 constexpr uint64_t kLongestSeconds = 100'000'000;  // beyond every retrace number
 
@@ -173,7 +172,7 @@ class RetraceParser {
 bool ParseKey(const std::string& text, ScriptedKey& key, RetraceParser& retraces) {
   size_t first = text.find(':');
   if (!retraces.Parse(text.substr(0, first), Moment::Key)) return false;
-  key.character = ' ', key.scan = kSpaceScan;
+  key.character = ' ', key.scan = UsScanCode(' ');
   if (first == std::string::npos) return true;
   size_t second = text.find(':', first + 1);
   uint64_t value;

@@ -1,6 +1,6 @@
 // The US keyboard layout as the PC's BIOS stores its keys: used by the
-// options (a scripted character's scan code) and by the window (the codes
-// of the letter keys).
+// options (a scripted character's scan code, Space's by default) and by the
+// window (the codes of the letter keys).
 #pragma once
 #include <stdint.h>
 

@@ -81,13 +81,3 @@ RgbImage RenderTextScreen(const Machine& machine, bool blinkOn) {
     for (int column = 0; column < kTextColumns; ++column) DrawCell(machine, image, column, row, blinkOn);
   return image;
 }
-
-RgbImage ToRgb(const IndexedFrame& frame) {
-  RgbImage image;
-  image.width = IndexedFrame::kWidth;
-  image.height = IndexedFrame::kHeight;
-  image.rgb.resize(frame.pixels.size() * 3);
-  for (size_t i = 0; i < frame.pixels.size(); ++i)
-    for (int c = 0; c < 3; ++c) image.rgb[i * 3 + c] = frame.palette[frame.pixels[i] * 3 + c];
-  return image;
-}

@@ -25,4 +25,3 @@ ViewerPicture TakeViewerPicture(const Machine& machine, bool blinkOn);
 IndexedFrame CaptureGraphicsFrame(const Machine& machine);
 // blinkOn: the phase of the blinking cursor and of blinking characters.
 RgbImage RenderTextScreen(const Machine& machine, bool blinkOn);
-RgbImage ToRgb(const IndexedFrame& frame);

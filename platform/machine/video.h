@@ -31,6 +31,7 @@ struct Video {
 
 constexpr uint16_t kTextColumns = 80;
 constexpr uint16_t kTextRows = 25;
+constexpr uint16_t kTextScreenBytes = kTextColumns * kTextRows * 2;  // the cells shown, character then attribute
 constexpr uint16_t kTextMemoryMask = 0x7FFF;
 
 bool HasDac(Adapter adapter);

@@ -17,8 +17,6 @@
 
 #include <vector>
 
-constexpr int kChipRate = 49716;  // frames per second of the FM chip's output
-
 struct QueuePlan {
   bool restart = false;  // drop what the device still has queued
   double silence = 0;    // seconds of silence before the batch

@@ -27,7 +27,7 @@ void CollectPictureInputs(const Machine& machine, bool blinkOn, std::vector<uint
     return;
   }
   out.insert(out.end(), {static_cast<uint8_t>(blinkOn), video.cursorColumn, video.cursorRow});
-  out.insert(out.end(), video.textMemory, video.textMemory + kTextColumns * kTextRows * 2);
+  out.insert(out.end(), video.textMemory, video.textMemory + kTextScreenBytes);
 }
 
 // Surfaces of 32-bit pixels with 8 bits a colour, which every display of

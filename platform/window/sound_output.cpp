@@ -28,7 +28,7 @@ std::unique_ptr<SoundOutput> SoundOutput::Open(int volume, std::string& reason) 
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, 2, kChipRate, AUDIO_S16SYS, 2, obtained.freq);
+  SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, 2, kFmSampleRate, AUDIO_S16SYS, 2, obtained.freq);
   if (!stream) {
     reason = SDL_GetError();
     SDL_CloseAudioDevice(device);
@@ -50,10 +50,10 @@ SoundOutput::~SoundOutput() {
 
 void SoundOutput::Queue(const int16_t* frames, size_t count, double lead) {
   if (count == 0) return;
-  QueuePlan plan = policy_.Plan(QueuedSeconds(), static_cast<double>(count) / kChipRate, lead);
+  QueuePlan plan = policy_.Plan(QueuedSeconds(), static_cast<double>(count) / kFmSampleRate, lead);
   if (plan.restart) SDL_ClearQueuedAudio(device_);
   chipFrames_.clear();
-  if (plan.silence > 0) AppendSilence(last_, static_cast<size_t>(plan.silence * kChipRate), chipFrames_);
+  if (plan.silence > 0) AppendSilence(last_, static_cast<size_t>(plan.silence * kFmSampleRate), chipFrames_);
   size_t resumeAt = chipFrames_.size();
   stretcher_.Append(frames, count, plan.stretch, chipFrames_);
   if (plan.silence > 0) FadeIn(&chipFrames_[resumeAt], (chipFrames_.size() - resumeAt) / 2);
@@ -64,7 +64,7 @@ void SoundOutput::Queue(const int16_t* frames, size_t count, double lead) {
 
 void SoundOutput::Hush() {
   chipFrames_.clear();
-  AppendSilence(last_, static_cast<size_t>(kHushSeconds * kChipRate), chipFrames_);
+  AppendSilence(last_, static_cast<size_t>(kHushSeconds * kFmSampleRate), chipFrames_);
   last_[0] = last_[1] = 0;
   PutChipFrames();
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine/fm_chip.h"
 #include "platform/window/audio_queue.h"
 
 class SoundOutput {
@@ -20,7 +21,7 @@ class SoundOutput {
   SoundOutput(const SoundOutput&) = delete;
   SoundOutput& operator=(const SoundOutput&) = delete;
 
-  // frames: interleaved stereo at kChipRate; lead: seconds by which the end
+  // frames: interleaved stereo at kFmSampleRate; lead: seconds by which the end
   // of the batch lies ahead of the wall clock.
   void Queue(const int16_t* frames, size_t count, double lead);
   // Fades the sound out from where it is, for a pause; the next batch

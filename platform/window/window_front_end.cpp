@@ -68,7 +68,7 @@ class WindowSession : public Session {
     if (!sound_) return;
     // The chip's stream runs without a gap from power-on, so its length is
     // the virtual time of its end.
-    std::chrono::nanoseconds end(chipFrames_ * 1'000'000'000 / kChipRate);
+    std::chrono::nanoseconds end(chipFrames_ * 1'000'000'000 / kFmSampleRate);
     std::chrono::duration<double> lead = pacer_.WallTimeOf(end.count()) - FramePacer::Clock::now();
     sound_->Queue(frames, count, lead.count());
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host/us_keyboard.h"
+#include "platform/machine/fm_chip.h"
 #include "platform/window/audio_queue.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/host_keys.h"
@@ -289,7 +290,7 @@ TEST(AudioQueuePolicy, StartsAfreshWhenTheQueueHasGrownStale) {
 // to the latency, with no silence and no fresh start.
 TEST(AudioQueuePolicy, KeepsPaceWithADeviceThatRunsFastOrSlow) {
   constexpr double kPeriod = 0.010;
-  constexpr double kChunk = 512.0 / kChipRate;
+  constexpr double kChunk = 512.0 / kFmSampleRate;
   for (double drift : {0.012, -0.012, 0.0002, 0.0}) {
     SCOPED_TRACE(drift);
     AudioQueuePolicy policy;
