@@ -25,7 +25,9 @@ constexpr uint8_t kHscEndOfOrders = 0xFF;
 
 // An instrument's 12 bytes: register values for the two operators of its
 // channel, each pair the carrier's byte then the modulator's (HscOperator),
-// one for the channel, then the fine tune. One accessor a field.
+// one for the channel, then the fine tune. One accessor a field, read by the
+// player when it gives a channel an instrument and at each level or
+// frequency write.
 //   0, 1   20h  tremolo, vibrato, sustain, key-scale rate, multiplier
 //   2, 3   40h  xx------  key-scale level
 //               --xxxxxx  attenuation

@@ -11,11 +11,13 @@
 
 struct Machine;
 
+// Called by MachinePortIn and MachinePortOut, before the access's 1 us is spent.
 struct PortHandlers {
   uint8_t (*read)(Machine& m);
   void (*write)(Machine& m, uint8_t value);
 };
 
+// For the ports nobody claims, and for the direction a device does not decode.
 inline uint8_t ReadNothing(Machine&) { return 0xFF; }
 inline void WriteNothing(Machine&, uint8_t) {}
 
