@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "platform/api/exit_codes.h"
+
 namespace {
 
 struct ErrorMapping {
@@ -10,24 +12,21 @@ struct ErrorMapping {
   uint16_t whenWriting;
 };
 
-// 150 plus the critical-error number is how the runtime reports disk errors.
 constexpr ErrorMapping kErrorTable[] = {
-    {ENOENT, 2, 2},      // file not found
-    {ENOTDIR, 3, 3},     // path not found
-    {EMFILE, 4, 4},      // no handles left
-    {ENFILE, 4, 4},
-    {EACCES, 5, 5},      // access denied
-    {EPERM, 5, 5},
-    {EISDIR, 5, 5},
-    {EBADF, 6, 6},       // invalid handle
-    {EROFS, 150, 150},   // write-protected
-    {ENXIO, 152, 152},   // drive not ready
-    {ENODEV, 152, 152},
-    {ENOMEDIUM, 152, 152},
-    {EIO, 161, 160},     // read fault, write fault
+    {ENOENT, kFileNotFound, kFileNotFound},
+    {ENOTDIR, kPathNotFound, kPathNotFound},
+    {EMFILE, kNoHandlesLeft, kNoHandlesLeft},
+    {ENFILE, kNoHandlesLeft, kNoHandlesLeft},
+    {EACCES, kAccessDenied, kAccessDenied},
+    {EPERM, kAccessDenied, kAccessDenied},
+    {EISDIR, kAccessDenied, kAccessDenied},
+    {EBADF, kInvalidHandle, kInvalidHandle},
+    {EROFS, kWriteProtected, kWriteProtected},
+    {ENXIO, kDriveNotReady, kDriveNotReady},
+    {ENODEV, kDriveNotReady, kDriveNotReady},
+    {ENOMEDIUM, kDriveNotReady, kDriveNotReady},
+    {EIO, kReadFault, kWriteFault},
 };
-
-constexpr uint16_t kGeneralFailure = 162;
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/api/runtime.h"
+#include "platform/api/exit_codes.h"
 #include "platform/files/host_errors.h"
 
 namespace {
