@@ -19,9 +19,9 @@
 #include "platform/files/dos_names.h"
 #include "platform/files/file_locks.h"
 #include "platform/files/free_space.h"
-#include "platform/files/host_errors.h"
 #include "platform/files/open_file.h"
-#include "platform/terminal/end_request.h"
+#include "platform/posix/end_request.h"
+#include "platform/posix/errno_table.h"
 
 namespace {
 

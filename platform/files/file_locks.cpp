@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/api/exit_codes.h"
-#include "platform/files/host_errors.h"
+#include "platform/posix/errno_table.h"
 
 namespace {
 

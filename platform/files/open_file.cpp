@@ -11,7 +11,7 @@
 #include <limits>
 
 #include "platform/api/exit_codes.h"
-#include "platform/files/host_errors.h"
+#include "platform/posix/errno_table.h"
 
 namespace {
 

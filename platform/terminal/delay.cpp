@@ -3,7 +3,7 @@
 #include <time.h>
 
 #include "platform/api/text_output.h"
-#include "platform/terminal/end_request.h"
+#include "platform/posix/end_request.h"
 
 void Delay(uint16_t milliseconds) {
   timespec wait = {milliseconds / 1000, (milliseconds % 1000) * 1'000'000L};

@@ -10,7 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "platform/terminal/end_request.h"
+#include "platform/posix/end_request.h"
 #include "platform/terminal/terminal.h"
 
 namespace {

@@ -12,8 +12,9 @@
 #include <cstring>
 
 #include "platform/api/exit_codes.h"
-#include "platform/files/host_errors.h"
-#include "platform/terminal/end_request.h"
+#include "platform/posix/end_request.h"
+#include "platform/posix/errno_table.h"
+#include "platform/terminal/end_signals.h"
 
 namespace {
 

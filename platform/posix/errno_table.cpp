@@ -1,4 +1,4 @@
-#include "platform/files/host_errors.h"
+#include "platform/posix/errno_table.h"
 
 #include <cerrno>
 
