@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include "platform/api/dos_files.h"
+#include "platform/api/exit_codes.h"
 #include "platform/api/runtime.h"
 #include "platform/api/text_output.h"
 

@@ -1,4 +1,6 @@
-// The entry of `intro` and the order of its phases.
+// The intro's VGA test and its graphics part, in the order of their phases;
+// the entry (program_main.cpp) chooses between the graphics part and the
+// message by the test.
 #pragma once
 
 bool IsVgaPresent();

@@ -8,7 +8,8 @@
 
 // Start-up: if the video mode is not 0 to 3 or 7, set mode 3; take the
 // attribute under the cursor, blink bit cleared, as the current attribute;
-// start watching for Ctrl-Break. Called first by every program.
+// start watching for Ctrl-Break. Called by the runtime's start-up, before the
+// program's entry.
 void TextStart();
 
 uint8_t TextCursorColumn();

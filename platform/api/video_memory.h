@@ -6,7 +6,6 @@
 
 // Graphics window (A000h): used by the VGA fills and by the scene's copies.
 void VgaWindowWrite(uint16_t offset, uint8_t value);
-uint8_t VgaWindowRead(uint16_t offset);
 // Copies count bytes from source into the window from offset on, wrapping at 65536.
 void VgaWindowCopyIn(uint16_t offset, const uint8_t* source, uint16_t count);
 // Writes value into count bytes from offset on, wrapping at 65536.
@@ -15,7 +14,5 @@ void VgaWindowFill(uint16_t offset, uint16_t count, uint8_t value);
 // Colour text buffer (B800h), 80 x 25 cells of character then attribute byte.
 // Used by the intro to save and restore the user's screen.
 constexpr uint16_t kTextBufferBytes = 4000;
-void TextBufferWrite(uint16_t offset, uint8_t value);
-uint8_t TextBufferRead(uint16_t offset);
 void TextBufferCopyIn(uint16_t offset, const uint8_t* source, uint16_t count);
 void TextBufferCopyOut(uint16_t offset, uint8_t* destination, uint16_t count);

@@ -3,6 +3,7 @@
 // error 83, and the caller gets 150 plus the error number the handler kept.
 #include "platform/api/dos_files.h"
 
+#include "platform/api/exit_codes.h"
 #include "platform/dos/real_mode.h"
 
 extern "C" volatile uint16_t dos_critical_error;
@@ -10,7 +11,6 @@ extern "C" volatile uint16_t dos_critical_error;
 namespace {
 
 constexpr uint16_t kFailedOnCriticalError = 83;
-constexpr uint16_t kCriticalErrorBase = 150;
 constexpr uint16_t kInvalidDrive = 0xFFFF;
 constexpr int32_t kMostFreeBytes = 0x7FFFFFFF;
 

@@ -1,11 +1,11 @@
 // Interrupt 10h of the video BIOS.
 #include "platform/api/video_bios.h"
 
+#include "platform/api/bios_data.h"
 #include "platform/dos/real_mode.h"
 
 namespace {
 
-constexpr uint16_t kBiosDataSegment = 0x40;
 constexpr uint16_t kBiosVideoMode = 0x49;
 constexpr uint8_t kDisplayCombination = 0x1A;
 
@@ -17,7 +17,7 @@ void BiosSetVideoMode(uint8_t mode) {
   CallVideoBios(r);
 }
 
-uint8_t BiosVideoMode() { return FarReadByte(kBiosDataSegment, kBiosVideoMode); }
+uint8_t BiosVideoMode() { return BiosDataReadByte(kBiosVideoMode); }
 
 DisplayCombination BiosReadDisplayCombination() {
   Registers r;

@@ -41,8 +41,6 @@ void CopyWindow(uint16_t segment, uint32_t windowBytes, uint16_t offset, const u
 
 void VgaWindowWrite(uint16_t offset, uint8_t value) { FarWriteByte(kGraphicsSegment, offset, value); }
 
-uint8_t VgaWindowRead(uint16_t offset) { return FarReadByte(kGraphicsSegment, offset); }
-
 void VgaWindowCopyIn(uint16_t offset, const uint8_t* source, uint16_t count) {
   CopyWindow<true>(kGraphicsSegment, kGraphicsBytes, offset, source, count);
 }
@@ -56,10 +54,6 @@ void VgaWindowFill(uint16_t offset, uint16_t count, uint8_t value) {
     count = static_cast<uint16_t>(count - run);
   }
 }
-
-void TextBufferWrite(uint16_t offset, uint8_t value) { FarWriteByte(kTextSegment, Wrapped(offset, kTextBytes), value); }
-
-uint8_t TextBufferRead(uint16_t offset) { return FarReadByte(kTextSegment, Wrapped(offset, kTextBytes)); }
 
 void TextBufferCopyIn(uint16_t offset, const uint8_t* source, uint16_t count) {
   CopyWindow<true>(kTextSegment, kTextBytes, offset, source, count);

@@ -6,17 +6,11 @@
 
 void VgaWindowWrite(uint16_t offset, uint8_t value) { WriteGraphicsByte(EnterCall().video, offset, value); }
 
-uint8_t VgaWindowRead(uint16_t offset) { return ReadGraphicsByte(EnterCall().video, offset); }
-
 void VgaWindowCopyIn(uint16_t offset, const uint8_t* source, uint16_t count) {
   CopyIntoGraphics(EnterCall().video, offset, source, count);
 }
 
 void VgaWindowFill(uint16_t offset, uint16_t count, uint8_t value) { FillGraphics(EnterCall().video, offset, count, value); }
-
-void TextBufferWrite(uint16_t offset, uint8_t value) { WriteTextByte(EnterCall().video, offset, value); }
-
-uint8_t TextBufferRead(uint16_t offset) { return ReadTextByte(EnterCall().video, offset); }
 
 void TextBufferCopyIn(uint16_t offset, const uint8_t* source, uint16_t count) {
   CopyIntoText(EnterCall().video, offset, source, count);

@@ -15,23 +15,19 @@
 #include <limits>
 #include <string>
 
+#include "platform/api/exit_codes.h"
 #include "platform/files/dos_names.h"
 #include "platform/files/file_locks.h"
 #include "platform/files/free_space.h"
-#include "platform/files/host_errors.h"
 #include "platform/files/open_file.h"
-#include "platform/terminal/end_request.h"
+#include "platform/posix/end_request.h"
+#include "platform/posix/errno_table.h"
 
 namespace {
 
 // DOS gives a program 20 handles, the first five taken by the standard devices.
 constexpr FileHandle kFirstFileHandle = 5;
 constexpr FileHandle kHandleCount = 20;
-constexpr uint16_t kFileNotFound = 2;
-constexpr uint16_t kPathNotFound = 3;
-constexpr uint16_t kNoHandles = 4;
-constexpr uint16_t kAccessDenied = 5;
-constexpr uint16_t kInvalidHandle = 6;
 
 struct HandleTable {
   std::array<OpenFile, kHandleCount> files;
@@ -146,7 +142,7 @@ uint16_t Empty(int fd, const std::string& path, int* folder) {
 // blocking the open, and means nothing to the regular files that pass.
 uint16_t OpenHandle(const char* name, Access access, FileHandle* handle) {
   FileHandle slot;
-  if (!FreeHandle(&slot)) return kNoHandles;
+  if (!FreeHandle(&slot)) return kNoHandlesLeft;
   HostName host = LookUpName(name);
   if (access == Access::Open && host.found == HostName::Several) return kFileNotFound;
   const char* path = host.path.c_str();

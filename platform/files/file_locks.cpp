@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/files/host_errors.h"
+#include "platform/api/exit_codes.h"
+#include "platform/posix/errno_table.h"
 
 namespace {
 
-constexpr uint16_t kSharingViolation = 32;
 constexpr int kAboveStandardStreams = 3;
 
 struct HeldFile {

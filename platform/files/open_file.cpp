@@ -10,8 +10,8 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/api/runtime.h"
-#include "platform/files/host_errors.h"
+#include "platform/api/exit_codes.h"
+#include "platform/posix/errno_table.h"
 
 namespace {
 

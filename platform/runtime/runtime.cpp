@@ -1,13 +1,12 @@
-// The parts of the runtime that are the same on every host: the exit
-// procedure, the exit code and the run-time error report.
+// The parts of the runtime that are the same on every platform: the exit
+// procedure and the run-time error report.
 #include "platform/api/runtime.h"
 
-#include "platform/runtime/host.h"
+#include "platform/runtime/system.h"
 
 namespace {
 
 void (*gExitProcedure)() = nullptr;
-uint8_t gExitCode = 0;
 bool gEnding = false;
 
 // Formatted by hand: the DOS build has no C library.
@@ -32,25 +31,22 @@ char* PutHex4(char* to, uint16_t value) {
 
 void SetExitProcedure(void (*procedure)()) { gExitProcedure = procedure; }
 
-uint8_t ExitCode() { return gExitCode; }
-
 bool ProgramEnding() { return gEnding; }
 
-void RunExitProcedure(uint8_t code) {
+void RunExitProcedure() {
   gEnding = true;
-  gExitCode = code;
   void (*procedure)() = gExitProcedure;
   gExitProcedure = nullptr;
   if (procedure) procedure();
 }
 
 void ExitProgram(uint8_t code) {
-  RunExitProcedure(code);
-  HostTerminate(code);
+  RunExitProcedure();
+  SystemEnd(code);
 }
 
 void RunError(uint8_t code, CodeLocation where) {
-  RunExitProcedure(code);
+  RunExitProcedure();
   char line[48];
   char* end = PutText(line, "Runtime error ");
   end = PutDecimal3(end, code);
@@ -60,6 +56,6 @@ void RunError(uint8_t code, CodeLocation where) {
   end = PutHex4(end, where.offset);
   end = PutText(end, ".");
   *end = '\0';
-  HostWriteConsoleLine(line);
-  HostTerminate(code);
+  SystemWriteLine(line);
+  SystemEnd(code);
 }

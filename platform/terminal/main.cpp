@@ -6,8 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/api/runtime.h"
-#include "platform/api/text_output.h"
+#include "platform/runtime/system.h"
 
 namespace {
 
@@ -40,7 +39,5 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return Answer(kHelp);
     if (std::strcmp(argv[i], "--version") == 0) return Answer("basepatch " PROGRAM_VERSION "\n");
   }
-  TextStart();
-  ProgramMain();
-  ExitProgram(0);
+  StartProgram();
 }

@@ -11,9 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/api/runtime.h"
-#include "platform/files/host_errors.h"
-#include "platform/terminal/end_request.h"
+#include "platform/api/exit_codes.h"
+#include "platform/posix/end_request.h"
+#include "platform/posix/errno_table.h"
+#include "platform/terminal/end_signals.h"
 
 namespace {
 
@@ -220,8 +221,11 @@ uint8_t TerminalReadKey() { return gKeyboardIsTerminal ? ReadTerminalKey() : Rea
 bool TerminalTakeBreak() {
   if (!gBreakPending) return false;
   gBreakPending = 0;
-  if (gKeyboardIsTerminal) tcflush(kInput, TCIFLUSH);
   return true;
+}
+
+void TerminalDropTypeAhead() {
+  if (gKeyboardIsTerminal) tcflush(kInput, TCIFLUSH);
 }
 
 // One plain write for the reset: this runs inside signal handlers too.

@@ -30,13 +30,14 @@ bool TerminalOutputFailed();
 // One line on standard error, for what can no longer go to standard output.
 void TerminalWriteErrorLine(const char* text);
 
-// One key without echo; see TextReadKey. A character of several bytes (UTF-8)
-// is taken whole and reads as 0.
+// One key without echo, as terminal/system.cpp describes it. A character of
+// several bytes (UTF-8) is taken whole and reads as 0.
 uint8_t TerminalReadKey();
 
-// True once if Ctrl-Break (Ctrl-C, SIGINT) came since the last call; the
-// keyboard's type-ahead is dropped with it.
+// True once if Ctrl-Break (Ctrl-C, SIGINT) came since the last call.
 bool TerminalTakeBreak();
+// The keyboard's type-ahead dropped, as after a Ctrl-Break.
+void TerminalDropTypeAhead();
 
 // Colours reset and the keyboard's mode restored; safe inside a signal handler.
 void TerminalFinish();

@@ -21,7 +21,7 @@
 
 #include "platform/api/dos_files.h"
 #include "platform/files/free_space.h"
-#include "platform/files/host_errors.h"
+#include "platform/posix/errno_table.h"
 
 namespace fs = std::filesystem;
 

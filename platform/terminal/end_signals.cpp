@@ -1,10 +1,11 @@
-#include "platform/terminal/end_request.h"
+#include "platform/terminal/end_signals.h"
 
 #include <signal.h>
 #include <unistd.h>
 
 #include <csignal>
 
+#include "platform/posix/end_request.h"
 #include "platform/terminal/terminal.h"
 
 namespace {
@@ -48,8 +49,6 @@ void Watch(int signal) {
 }
 
 }  // namespace
-
-volatile sig_atomic_t gRequestedEndSignal = 0;
 
 void WatchEndSignals() {
   for (int signal : kEndingSignals) Watch(signal);
