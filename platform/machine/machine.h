@@ -43,9 +43,6 @@ struct Machine {
   bool inTickHandler = false;
   bool tickPending = false;
   bool breakPending = false;  // Ctrl-Break seen; the text runtime acts on it
-  // The text runtime's current attribute. On DOS it lives in the program's
-  // runtime; here it is part of the machine so that a reset starts it anew.
-  uint8_t textAttribute = 0x07;
   uint64_t changeCount = 0;   // bumped by every write and every clock event
   struct Poll {
     uint64_t changeCount = ~0ull;

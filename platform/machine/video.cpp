@@ -144,8 +144,6 @@ void MapVideoPorts(PortMap& ports) { ports[kInputStatus1Port] = {read_p3da, Writ
 
 void WriteGraphicsByte(Video& video, uint16_t offset, uint8_t value) { video.graphicsWindow[offset] = value; }
 
-uint8_t ReadGraphicsByte(const Video& video, uint16_t offset) { return video.graphicsWindow[offset]; }
-
 void CopyIntoGraphics(Video& video, uint16_t offset, const uint8_t* source, uint16_t count) {
   ForEachWrappedPiece(sizeof video.graphicsWindow, offset, count,
                       [&](uint32_t at, uint32_t from, uint32_t n) { std::memcpy(video.graphicsWindow + at, source + from, n); });
@@ -155,10 +153,6 @@ void FillGraphics(Video& video, uint16_t offset, uint16_t count, uint8_t value) 
   ForEachWrappedPiece(sizeof video.graphicsWindow, offset, count,
                       [&](uint32_t at, uint32_t, uint32_t n) { std::memset(video.graphicsWindow + at, value, n); });
 }
-
-void WriteTextByte(Video& video, uint16_t offset, uint8_t value) { video.textMemory[offset & kTextMemoryMask] = value; }
-
-uint8_t ReadTextByte(const Video& video, uint16_t offset) { return video.textMemory[offset & kTextMemoryMask]; }
 
 void CopyIntoText(Video& video, uint16_t offset, const uint8_t* source, uint16_t count) {
   ForEachWrappedPiece(kTextMemoryBytes, offset, count,

@@ -54,11 +54,8 @@ void MapVideoPorts(PortMap& ports);
 // Memory accesses by 16-bit offset: the graphics window wraps at 64 KiB, the
 // text memory at its 32 KiB, as a segment offset into them does.
 void WriteGraphicsByte(Video& video, uint16_t offset, uint8_t value);
-uint8_t ReadGraphicsByte(const Video& video, uint16_t offset);
 void CopyIntoGraphics(Video& video, uint16_t offset, const uint8_t* source, uint16_t count);
 void FillGraphics(Video& video, uint16_t offset, uint16_t count, uint8_t value);
-void WriteTextByte(Video& video, uint16_t offset, uint8_t value);
-uint8_t ReadTextByte(const Video& video, uint16_t offset);
 void CopyIntoText(Video& video, uint16_t offset, const uint8_t* source, uint16_t count);
 void CopyOutOfText(const Video& video, uint16_t offset, uint8_t* destination, uint16_t count);
 

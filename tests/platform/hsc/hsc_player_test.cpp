@@ -35,7 +35,7 @@ struct Module {
   }
 };
 
-// Modulator 20h..E0h, then the carrier's, as the instrument bytes name them.
+// Each register pair carrier first, then the modulator, as the instrument bytes lie.
 std::array<uint8_t, 12> Patch(uint8_t carrierLevel, uint8_t modulatorLevel, uint8_t c0, uint8_t fineTune = 0) {
   return {0x21, 0x22, carrierLevel, modulatorLevel, 0xF1, 0xF2, 0x53, 0x54, c0, 0x01, 0x02, static_cast<uint8_t>(fineTune << 4)};
 }
