@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "expected_output.h"
+#include "tests/support/basepatch_output.h"
 #include "program_runner.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Runs a program binary as a child process in a folder of its own, through a
-// pipe or through a pseudo-terminal, for the end-to-end tests and benchmarks.
+// pipe or through a pseudo-terminal, for the end-to-end tests.
 #pragma once
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -11,24 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
-// A fresh folder under the system's temporary folder, removed with its contents.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const char* name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
-
-std::string ReadBytes(const fs::path& file);
-void WriteBytes(const fs::path& file, const std::string& bytes);
+#include "tests/support/files.h"
 
 struct ProgramEnd {
   std::string output;

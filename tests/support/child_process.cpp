@@ -45,8 +45,9 @@ pid_t StartChild(const std::vector<std::string>& argv, const ChildOptions& optio
   std::vector<char*> args = Pointers(argv), envp = Pointers(environment);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  // The output files are opened after the change of folder, so relative names are the child's.
+  // The files are opened after the change of folder, so relative names are the child's.
   if (!options.directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.directory.c_str());
+  if (!options.input.empty()) posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, options.input.c_str(), O_RDONLY, 0);
   constexpr int kCreate = O_WRONLY | O_CREAT | O_TRUNC;
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, options.output.c_str(), kCreate, 0644);
   if (options.errors.empty()) posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);

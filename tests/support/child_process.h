@@ -12,6 +12,7 @@
 struct ChildOptions {
   std::vector<std::string> set = {};    // NAME=value, in place of the test's own value
   std::vector<std::string> unset = {};  // NAME, left out
+  std::string input = "";               // standard input from this file, when not the test's own
   std::string output = "/dev/null";     // standard output, and standard error unless `errors` names a file
   std::string errors = "";              // standard error on its own
   std::string directory = "";           // the working directory, when not the test's own
