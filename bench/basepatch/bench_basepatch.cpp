@@ -16,14 +16,13 @@
 namespace {
 
 void RunRepeatedly(benchmark::State& state, size_t baseBytes, const char* key) {
-  TempFolder folder, outside;
+  TempFolder folder;
   WriteBytes(folder / "BASE.DAT", std::string(baseBytes, 'B'));
-  WriteBytes(outside / "key", key);
-  // As the tests run it: without the settings that change what it shows or finds.
+  // As the tests run it: without the settings that change what it shows or finds, its output read from a pipe.
   const ChildOptions options = {
-      .unset = {"NO_COLOR", "DOS_FREE_SPACE"}, .input = (outside / "key").string(), .directory = folder.path().string()};
+      .unset = {"NO_COLOR", "DOS_FREE_SPACE"}, .input = key, .output = "-", .directory = folder.path().string()};
   for (auto _ : state)
-    if (RunChild({BASEPATCH_BINARY}, options) != 0) state.SkipWithError("basepatch failed");
+    if (RunPiped({BASEPATCH_BINARY}, options).exitCode != 0) state.SkipWithError("basepatch failed");
   rusage children{};
   getrusage(RUSAGE_CHILDREN, &children);
   state.counters["max_rss_KiB"] = static_cast<double>(children.ru_maxrss);

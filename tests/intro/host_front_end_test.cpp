@@ -54,7 +54,7 @@ class FrontEndOutputs : public testing::Test {
     options.directory = dir_.path().string();
     options.output = how.out;
     options.errors = "err.txt";
-    options.fileSizeLimit = how.fileLimit;
+    if (how.fileLimit > 0) options.fileSizeLimit = how.fileLimit;
     pid_t pid = StartChild(args, options);
     if (how.terminateAfterMs) {
       std::this_thread::sleep_for(std::chrono::milliseconds(how.terminateAfterMs));
