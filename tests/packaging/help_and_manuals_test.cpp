@@ -119,7 +119,8 @@ TEST(BasepatchFrontEnd, AnswersHelpAndVersionBeforeTheProgramAndPatchesNothing) 
     const std::string named = c.arguments.back();
     std::vector<std::string> argv = {BASEPATCH_BINARY};
     argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-    EXPECT_EQ(RunChild(argv, {.output = c.output, .errors = "err.txt", .directory = dir.path().string()}), c.exitCode) << named;
+    EXPECT_EQ(RunChild(argv, {.output = c.output, .errors = "err.txt", .directory = dir.path().string()}), c.exitCode)
+        << named;
     std::string text = ReadBytes(dir / (std::string(c.output) == "out.txt" ? "out.txt" : "err.txt"));
     if (c.exitCode == 0) {
       EXPECT_EQ(text.rfind(c.begins, 0), 0u) << named << ": " << text;

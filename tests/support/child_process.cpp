@@ -55,7 +55,8 @@ pid_t Spawn(const std::vector<std::string>& argv, const ChildOptions& options, i
   else if (options.output.empty()) posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
   else posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, options.output.c_str(), kCreate, 0644);
   if (errorsFd >= 0) posix_spawn_file_actions_adddup2(&actions, errorsFd, STDERR_FILENO);
-  else if (!options.errors.empty()) posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, options.errors.c_str(), kCreate, 0644);
+  else if (!options.errors.empty())
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, options.errors.c_str(), kCreate, 0644);
   else if (options.output.empty()) posix_spawn_file_actions_addclose(&actions, STDERR_FILENO);
   else posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   // A descriptor duplicated onto itself loses its close-on-exec flag.
@@ -71,9 +72,11 @@ pid_t Spawn(const std::vector<std::string>& argv, const ChildOptions& options, i
   if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
   if (options.fileSizeLimit) setrlimit(RLIMIT_FSIZE, &own);
   posix_spawn_file_actions_destroy(&actions);
+  // Written while this end still reads too, so that a child already gone
+  // raises no SIGPIPE here; the bytes fit the pipe's buffer.
   if (options.input) {
-    close(input[0]);
     if (pid >= 0 && !options.input->empty()) (void)!write(input[1], options.input->data(), options.input->size());
+    close(input[0]);
     close(input[1]);
   }
   return pid;
