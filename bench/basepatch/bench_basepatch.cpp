@@ -4,29 +4,28 @@
 // puts the file and its folder on the disk before the patch may start.
 // The goals: 5 ms for the eight-record run, 1 s for the 1 MiB backup.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <string>
 
 #include "platform/api/dos_files.h"
-#include "tests/basepatch/program_runner.h"
+#include "tests/support/child_process.h"
+#include "tests/support/files.h"
 
 namespace {
-
-const fs::path kBasepatch = BASEPATCH_BINARY;
 
 void RunRepeatedly(benchmark::State& state, size_t baseBytes, const char* key) {
   TempFolder folder;
   WriteBytes(folder / "BASE.DAT", std::string(baseBytes, 'B'));
-  RunOptions options;
-  options.input = key;
-  long maxResident = 0;
-  for (auto _ : state) {
-    ProgramEnd end = RunPiped(kBasepatch, folder.path(), options);
-    if (end.exitCode != 0) state.SkipWithError("basepatch failed");
-    maxResident = std::max(maxResident, end.maxResidentKib);
-  }
-  state.counters["max_rss_KiB"] = static_cast<double>(maxResident);
+  // As the tests run it: without the settings that change what it shows or finds, its output read from a pipe.
+  const ChildOptions options = {
+      .unset = {"NO_COLOR", "DOS_FREE_SPACE"}, .input = key, .output = "-", .directory = folder.path().string()};
+  for (auto _ : state)
+    if (RunPiped({BASEPATCH_BINARY}, options).exitCode != 0) state.SkipWithError("basepatch failed");
+  rusage children{};
+  getrusage(RUSAGE_CHILDREN, &children);
+  state.counters["max_rss_KiB"] = static_cast<double>(children.ru_maxrss);
 }
 
 void EightRecordRun(benchmark::State& state) { RunRepeatedly(state, 8 * 296, "3"); }

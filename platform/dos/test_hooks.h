@@ -1,5 +1,5 @@
 // The points where the test build of the DOS platform calls its hooks
-// (tests/dos/): the same code compiled with DOS_TEST_HOOKS and linked with
+// (tests/platform/dos/): the same code compiled with DOS_TEST_HOOKS and linked with
 // them. The release programs are built without, and there these calls
 // compile to nothing.
 #pragma once

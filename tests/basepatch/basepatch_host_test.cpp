@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "expected_output.h"
+#include "tests/support/basepatch_output.h"
 #include "program_runner.h"
 
 namespace {
@@ -24,11 +24,10 @@ constexpr size_t kLargeBytes = 16 << 20;
 
 // Under a file-size limit, so that a patcher that copies from a device stops
 // there and does not fill the disk.
-ProgramEnd RunWithKey(const TempFolder& folder, const std::string& key) {
-  RunOptions options;
-  options.input = key;
+PipedRun RunWithKey(const TempFolder& folder, const std::string& key) {
+  ChildOptions options = PatcherOptions(folder, key);
   options.fileSizeLimit = 1 << 20;
-  return RunPiped(kBasepatch, folder.path(), options);
+  return RunPiped({kBasepatch}, options);
 }
 
 struct FolderCase {
@@ -51,7 +50,7 @@ TEST_P(LinksAndDevices, LeaveEveryFileAsItWas) {
   WriteBytes(folder / "data", kOriginal);
   c.make(folder);
 
-  ProgramEnd end = RunWithKey(folder, "3");
+  PipedRun end = RunWithKey(folder, "3");
 
   EXPECT_EQ(end.output, UpToAnswer(3) + c.output);
   EXPECT_EQ(end.exitCode, c.exitCode);
@@ -115,7 +114,7 @@ TEST_P(NamesWithoutCase, AreTheFilesDosWouldFind) {
   TempFolder folder;
   for (const auto& [name, bytes] : c.before) WriteBytes(folder / name, bytes);
 
-  ProgramEnd end = RunWithKey(folder, "3");
+  PipedRun end = RunWithKey(folder, "3");
 
   EXPECT_EQ(end.output, UpToAnswer(3) + (c.patches ? kBackupLine + kPatchedLines : kNoBaseFileBlock));
   EXPECT_EQ(end.exitCode, 0);
@@ -170,7 +169,7 @@ TEST(TwoRuns, TheSecondWhileTheFirstCopiesFindsNoBaseDat) {
   ASSERT_TRUE(first.Stop());
   const uintmax_t copied = fs::file_size(folder / "BASE.BAK");
 
-  ProgramEnd second = RunWithKey(folder, "5");
+  PipedRun second = RunWithKey(folder, "5");
 
   EXPECT_EQ(second.output, UpToAnswer(5) + kNoBaseFileBlock);
   EXPECT_EQ(second.exitCode, 0);
@@ -210,13 +209,11 @@ TEST(Output, FailingAtTheBackupLineRemovesTheBackup) {
   TempFolder folder;
   TempFolder elsewhere;
   WriteBytes(folder / "BASE.DAT", kOriginal);
-  RunOptions options;
-  options.input = "3";
+  ChildOptions options = PatcherOptions(folder, "3");
   options.fileSizeLimit = 140;
-  options.output = StandardOutput::File;
-  options.outputFile = elsewhere / "output";
+  options.output = (elsewhere / "output").string();
 
-  ProgramEnd end = RunPiped(kBasepatch, folder.path(), options);
+  PipedRun end = RunPiped({kBasepatch}, options);
 
   EXPECT_EQ(end.exitCode, 101);
   EXPECT_EQ(end.errors, "Runtime error 101 at 0000:01A4.\n");

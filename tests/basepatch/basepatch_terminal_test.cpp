@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "expected_output.h"
+#include "tests/support/basepatch_output.h"
 #include "program_runner.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "expected_output.h"
+#include "tests/support/basepatch_output.h"
 #include "program_runner.h"
 
 namespace {
@@ -15,23 +15,17 @@ const fs::path kBasepatch = BASEPATCH_BINARY;
 // The same program with the file services' test hook: DOS_FREE_SPACE sets the free space.
 const fs::path kBasepatchWithHooks = BASEPATCH_TEST_BINARY;
 
-RunOptions WithKey(const std::string& key) {
-  RunOptions options;
-  options.input = key;
-  return options;
-}
-
-ProgramEnd RunBasepatch(const TempFolder& folder, const std::string& key, std::vector<std::string> environment = {}) {
+PipedRun RunBasepatch(const TempFolder& folder, const std::string& key, std::vector<std::string> environment = {}) {
   const fs::path& binary = environment.empty() ? kBasepatch : kBasepatchWithHooks;
-  RunOptions options = WithKey(key);
-  options.environment = std::move(environment);
-  return RunPiped(binary, folder.path(), options);
+  ChildOptions options = PatcherOptions(folder, key);
+  options.set = std::move(environment);
+  return RunPiped({binary}, options);
 }
 
-ProgramEnd RunWithFileSizeLimit(const TempFolder& folder, const std::string& key, std::optional<rlim_t> limit) {
-  RunOptions options = WithKey(key);
+PipedRun RunWithFileSizeLimit(const TempFolder& folder, const std::string& key, uint64_t limit) {
+  ChildOptions options = PatcherOptions(folder, key);
   options.fileSizeLimit = limit;
-  return RunPiped(kBasepatch, folder.path(), options);
+  return RunPiped({kBasepatch}, options);
 }
 
 struct Key {
@@ -67,7 +61,7 @@ TEST_P(Outcome, ShowsTheBlocksAndPatchesOnlyAValidBaseWithRoom) {
   std::vector<std::string> environment;
   if (base == Base::ThereWithoutRoom) environment.push_back("DOS_FREE_SPACE=" + std::to_string(kEightRecords - 1));
 
-  ProgramEnd end = RunBasepatch(folder, key.bytes, environment);
+  PipedRun end = RunBasepatch(folder, key.bytes, environment);
 
   bool valid = key.number >= 1 && key.number <= 8;
   bool patches = valid && base == Base::ThereWithRoom;
@@ -118,7 +112,7 @@ TEST_P(PatchedFiles, BackupIsTheOriginalAndOnlyTheTwoBytesChange) {
   WriteBytes(folder / "BASE.DAT", c.base);
   if (!c.olderBackup.empty()) WriteBytes(folder / "BASE.BAK", c.olderBackup);
 
-  ProgramEnd end = RunBasepatch(folder, std::to_string(c.number));
+  PipedRun end = RunBasepatch(folder, std::to_string(c.number));
 
   EXPECT_EQ(end.output, UpToAnswer(c.number) + kBackupLine + kPatchedLines);
   EXPECT_EQ(end.exitCode, 0);
@@ -152,7 +146,7 @@ TEST_P(FreeSpace, EnoughMeansAtLeastTheSizeOfBaseDat) {
   const std::string original = Pattern(kEightRecords);
   WriteBytes(folder / "BASE.DAT", original);
 
-  ProgramEnd end = RunBasepatch(folder, "2", {"DOS_FREE_SPACE=" + c.freeSpace});
+  PipedRun end = RunBasepatch(folder, "2", {"DOS_FREE_SPACE=" + c.freeSpace});
 
   EXPECT_EQ(end.output, UpToAnswer(2) + (c.enough ? kBackupLine + kPatchedLines : NoRoomBlock(kEightRecords)));
   EXPECT_EQ(ReadBytes(folder / "BASE.DAT"), c.enough ? Patched(original, 2) : original);
@@ -168,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Room, FreeSpace,
 TEST(FreeSpace, UnqueriedDriveIsNotEnoughEvenForAnEmptyBaseDat) {
   TempFolder folder;
   WriteBytes(folder / "BASE.DAT", "");
-  ProgramEnd end = RunBasepatch(folder, "1", {"DOS_FREE_SPACE=-1"});
+  PipedRun end = RunBasepatch(folder, "1", {"DOS_FREE_SPACE=-1"});
   EXPECT_EQ(end.output, UpToAnswer(1) + NoRoomBlock(0));
   EXPECT_FALSE(fs::exists(folder / "BASE.BAK"));
 }
@@ -186,7 +180,7 @@ TEST(BaseFile, ReadOnlyOrADirectoryIsNotThere) {
       fs::permissions(folder / "BASE.DAT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     }
 
-    ProgramEnd end = RunBasepatch(folder, "3");
+    PipedRun end = RunBasepatch(folder, "3");
 
     EXPECT_EQ(end.output, UpToAnswer(3) + kNoBaseFileBlock);
     EXPECT_EQ(end.exitCode, 0);
@@ -204,7 +198,7 @@ TEST(Backup, ReadOnlyBackupStopsBeforeCopyingWithError5) {
   WriteBytes(folder / "BASE.BAK", "older backup");
   fs::permissions(folder / "BASE.BAK", fs::perms::owner_read);
 
-  ProgramEnd end = RunBasepatch(folder, "3");
+  PipedRun end = RunBasepatch(folder, "3");
 
   EXPECT_EQ(end.output, UpToAnswer(3) + "Runtime error 005 at 0000:0189.\n");
   EXPECT_EQ(end.exitCode, 5);
@@ -215,13 +209,13 @@ TEST(Backup, ReadOnlyBackupStopsBeforeCopyingWithError5) {
 // A backup that does not fit is removed and BASE.DAT is left as it was. The
 // limit is the shell's `ulimit -f`, which the patcher meets as a full disk.
 TEST(Backup, BackupThatDoesNotFitIsRemovedAndNothingIsPatched) {
-  for (rlim_t limit : {rlim_t{0}, rlim_t{1000}, rlim_t{kEightRecords - 1}}) {
+  for (uint64_t limit : {uint64_t{0}, uint64_t{1000}, uint64_t{kEightRecords - 1}}) {
     SCOPED_TRACE(limit);
     TempFolder folder;
     const std::string original = Pattern(kEightRecords);
     WriteBytes(folder / "BASE.DAT", original);
 
-    ProgramEnd end = RunWithFileSizeLimit(folder, "3", limit);
+    PipedRun end = RunWithFileSizeLimit(folder, "3", limit);
 
     EXPECT_EQ(end.output, UpToAnswer(3) + kBackupLine + "Runtime error 101 at 0000:0237.\n");
     EXPECT_EQ(end.exitCode, 101);
@@ -234,7 +228,7 @@ TEST(Patch, ByteThatFindsNoRoomIsADiskWriteErrorNotASuccess) {
   TempFolder folder;
   WriteBytes(folder / "BASE.DAT", "");
 
-  ProgramEnd end = RunWithFileSizeLimit(folder, "8", rlim_t{2000});
+  PipedRun end = RunWithFileSizeLimit(folder, "8", 2000);
 
   EXPECT_EQ(end.output, UpToAnswer(8) + kBackupLine + "Runtime error 101 at 0000:0298.\n");
   EXPECT_EQ(end.exitCode, 101);
@@ -246,18 +240,18 @@ TEST(Patch, ByteThatFindsNoRoomIsADiskWriteErrorNotASuccess) {
 // before it opens any file; the report goes to standard error instead.
 TEST(Screen, FailingOutputEndsWithItsErrorCode) {
   struct Case {
-    StandardOutput output;
+    const char* output;  // a full device, or closed
     int code;
   };
-  for (const Case& c : {Case{StandardOutput::DevFull, 101}, Case{StandardOutput::Closed, 6}}) {
+  for (const Case& c : {Case{"/dev/full", 101}, Case{"", 6}}) {
     SCOPED_TRACE(c.code);
     TempFolder folder;
     const std::string original = Pattern(kEightRecords);
     WriteBytes(folder / "BASE.DAT", original);
 
-    RunOptions options = WithKey("3");
+    ChildOptions options = PatcherOptions(folder, "3");
     options.output = c.output;
-    ProgramEnd end = RunPiped(kBasepatch, folder.path(), options);
+    PipedRun end = RunPiped({kBasepatch}, options);
 
     EXPECT_EQ(end.exitCode, c.code);
     EXPECT_EQ(end.errors, "Runtime error " + std::string(c.code == 6 ? "006" : "101") + " at 0000:0031.\n");

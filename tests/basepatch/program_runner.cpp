@@ -9,11 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -22,12 +21,16 @@ extern char** environ;
 
 namespace {
 
-// The test's own environment without what would change the program's behaviour.
+// What would change the program's behaviour: the colours, the free space of the hooks' build.
+const std::vector<std::string> kChangingSettings = {"NO_COLOR", "DOS_FREE_SPACE"};
+
+// The test's own environment without those settings.
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
   std::vector<std::string> result;
   for (char** entry = environ; *entry; ++entry) {
     std::string text = *entry;
-    if (text.starts_with("NO_COLOR=") || text.starts_with("DOS_FREE_SPACE=")) continue;
+    const std::string name = text.substr(0, text.find('='));
+    if (std::find(kChangingSettings.begin(), kChangingSettings.end(), name) != kChangingSettings.end()) continue;
     result.push_back(text);
   }
   result.insert(result.end(), extra.begin(), extra.end());
@@ -57,81 +60,10 @@ void Require(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
 
-std::string ReadAll(int fd) {
-  std::string text;
-  char buffer[4096];
-  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) != 0;) {
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) break;
-    text.append(buffer, static_cast<size_t>(got));
-  }
-  return text;
-}
-
 }  // namespace
 
-TempFolder::TempFolder() {
-  std::string pattern = (fs::temp_directory_path() / "basepatch-XXXXXX").string();
-  Require(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
-  path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-  fs::remove_all(path_, ignored);
-}
-
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-ProgramEnd RunPiped(const fs::path& binary, const fs::path& folder, const RunOptions& options) {
-  int in[2], out[2], err[2];
-  Require(pipe(in) == 0 && pipe(out) == 0 && pipe(err) == 0, "pipe");
-  std::vector<std::string> environment = ChildEnvironment(options.environment);
-  pid_t child = fork();
-  Require(child >= 0, "fork");
-  if (child == 0) {
-    dup2(in[0], 0);
-    if (options.output == StandardOutput::Pipe) dup2(out[1], 1);
-    if (options.output == StandardOutput::DevFull) dup2(open("/dev/full", O_WRONLY), 1);
-    if (options.output == StandardOutput::Closed) close(1);
-    if (options.output == StandardOutput::File) {
-      dup2(open(options.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-    }
-    dup2(err[1], 2);
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) if (fd > 2) close(fd);
-    if (options.fileSizeLimit) {
-      rlimit limit = {*options.fileSizeLimit, *options.fileSizeLimit};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ExecIn(binary, folder, environment);
-  }
-  close(in[0]);
-  close(out[1]);
-  close(err[1]);
-  // Input for one key fits the pipe's buffer, so it is written before reading;
-  // the little the program writes to standard error fits too, and is read last.
-  if (!options.input.empty()) Require(write(in[1], options.input.data(), options.input.size()) >= 0, "write");
-  close(in[1]);
-  std::string output = ReadAll(out[0]);
-  close(out[0]);
-  std::string errors = ReadAll(err[0]);
-  close(err[0]);
-  int status = 0;
-  rusage usage = {};
-  wait4(child, &status, 0, &usage);
-  ProgramEnd end = EndOf(status, std::move(output));
-  end.errors = std::move(errors);
-  end.maxResidentKib = usage.ru_maxrss;
-  return end;
+ChildOptions PatcherOptions(const TempFolder& folder, const std::string& key) {
+  return {.unset = kChangingSettings, .input = key, .output = "-", .directory = folder.path().string()};
 }
 
 PtySession::PtySession(const fs::path& binary, const fs::path& folder, std::vector<std::string> environment) {

@@ -1,7 +1,6 @@
-// Runs a program binary as a child process in a folder of its own, through a
-// pipe or through a pseudo-terminal, for the end-to-end tests and benchmarks.
+// The patcher run in a folder of its own, through pipes or in a
+// pseudo-terminal, for the end-to-end tests.
 #pragma once
-#include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -11,44 +10,20 @@
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include "tests/support/child_process.h"
+#include "tests/support/files.h"
 
-// A fresh folder under the system's temporary folder, removed with its contents.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const char* name) const { return path_ / name; }
+// Options for RunPiped (tests/support/child_process.h): the patcher in
+// `folder`, `key` on its standard input and its standard output on a pipe,
+// without the settings that would change what it shows or finds.
+ChildOptions PatcherOptions(const TempFolder& folder, const std::string& key);
 
- private:
-  fs::path path_;
-};
-
-std::string ReadBytes(const fs::path& file);
-void WriteBytes(const fs::path& file, const std::string& bytes);
-
+// How a program in a pseudo-terminal ended, and what it wrote there.
 struct ProgramEnd {
   std::string output;
-  std::string errors;  // standard error, from RunPiped
   int exitCode = -1;  // -1 when ended by a signal
   int signal = 0;
-  long maxResidentKib = 0;  // of the child, from the kernel's accounting
 };
-
-enum class StandardOutput { Pipe, DevFull, Closed, File };
-
-struct RunOptions {
-  std::string input;                          // standard input, a pipe
-  std::vector<std::string> environment;       // NAME=value added to a clean environment
-  std::optional<rlim_t> fileSizeLimit;        // RLIMIT_FSIZE for the child
-  StandardOutput output = StandardOutput::Pipe;
-  fs::path outputFile;                        // for StandardOutput::File
-};
-
-ProgramEnd RunPiped(const fs::path& binary, const fs::path& folder, const RunOptions& options);
 
 // The program on the slave side of a pseudo-terminal that is its controlling
 // terminal. The test keeps the slave open too, to look at its mode and at

@@ -4,21 +4,22 @@
 // outputs are finalised, bad output paths refused before the run; the video
 // recordings read back with FFmpeg's own tools; retraces given in seconds.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <signal.h>
 #include <sndfile.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/files.h"
+#include "tests/support/png_picture.h"
 
 namespace {
 
@@ -39,12 +40,6 @@ struct How {
 
 class FrontEndOutputs : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/intro-outputs-XXXXXX";
-    dir_ = mkdtemp(pattern);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string In(const std::string& name) const { return (dir_ / name).string(); }
 
   // Runs intro in the test's folder.
@@ -56,10 +51,10 @@ class FrontEndOutputs : public testing::Test {
   // A program found on the PATH (ffprobe, ffmpeg), in the test's folder.
   Ended Run(const std::vector<std::string>& args, How how = {}) {
     ChildOptions options;
-    options.directory = dir_.string();
+    options.directory = dir_.path().string();
     options.output = how.out;
     options.errors = "err.txt";
-    options.fileSizeLimit = how.fileLimit;
+    if (how.fileLimit > 0) options.fileSizeLimit = how.fileLimit;
     pid_t pid = StartChild(args, options);
     if (how.terminateAfterMs) {
       std::this_thread::sleep_for(std::chrono::milliseconds(how.terminateAfterMs));
@@ -72,10 +67,7 @@ class FrontEndOutputs : public testing::Test {
     return run;
   }
 
-  std::string Read(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Read(const std::string& name) const { return ReadBytes(dir_ / name); }
 
   // Frames of a WAV file whose header agrees with its length; -1 otherwise.
   long WavFrames(const std::string& name) const {
@@ -88,7 +80,7 @@ class FrontEndOutputs : public testing::Test {
     return whole ? static_cast<long>(info.frames) : -1;
   }
 
-  fs::path dir_;
+  TempFolder dir_;
 };
 
 long Lines(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
@@ -125,7 +117,7 @@ TEST_F(FrontEndOutputs, AFailedWriteIsOneLineAndExitOneWithTheOtherOutputsFinali
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const fs::directory_entry& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+    for (const fs::directory_entry& e : fs::directory_iterator(dir_.path())) fs::remove(e.path());
     std::vector<std::string> args = {"--headless", "--key", "300"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     Ended run = Intro(args, {.fileLimit = c.fileLimit});
@@ -248,13 +240,9 @@ TEST_F(FrontEndOutputs, AnArchiveFrameIsTheDumpScaledPixelForPixel) {
   ASSERT_EQ(run.exitCode, 124) << run.err;
   for (auto [retrace, dump] : {std::pair{10, "text.png"}, std::pair{130, "logo.png"}}) {
     SCOPED_TRACE(dump);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, In(dump).c_str()));
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> picture(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, picture.data(), 0, nullptr));
-    int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+    const std::optional<PngPicture> picture = ReadPng(In(dump));
+    ASSERT_TRUE(picture);
+    const int width = picture->width, height = picture->height;
     Ended decoded = Run({"ffmpeg", "-v", "error", "-y", "-i", "run.mkv", "-vf", "select=eq(n\\," + std::to_string(retrace - 1) + ")",
                          "-vsync", "0", "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "frame.raw"});
     ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
@@ -263,7 +251,7 @@ TEST_F(FrontEndOutputs, AnArchiveFrameIsTheDumpScaledPixelForPixel) {
     for (int y = 0; y < 1200; ++y)
       for (int x = 0; x < 1600; ++x) {
         int px = (2 * x + 1) * width / 3200, py = (2 * y + 1) * height / 2400;
-        const uint8_t* want = &picture[(static_cast<size_t>(py) * width + px) * 3];
+        const uint8_t* want = picture->At(px, py);
         const uint8_t* got = reinterpret_cast<const uint8_t*>(&frame[(static_cast<size_t>(y) * 1600 + x) * 3]);
         ASSERT_TRUE(std::equal(want, want + 3, got)) << "first difference at frame pixel " << x << "," << y;
       }

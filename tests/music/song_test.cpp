@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 
 #include "music/embedded_song.h"
+#include "tests/support/files.h"
 #include "tools/song/score.h"
 
 namespace {
@@ -15,18 +15,14 @@ namespace {
 constexpr size_t kOrderList = 0x600;
 constexpr size_t kPatterns = 0x633;
 
-std::vector<uint8_t> ReadFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(Song, TheCommittedModuleIsTheCompiledScoreAndIsEmbedded) {
   std::ifstream score(SONG_SCORE);
   ASSERT_TRUE(score);
   std::vector<uint8_t> compiled;
   std::string message;
   ASSERT_TRUE(CompileScore(score, compiled, message)) << message;
-  std::vector<uint8_t> committed = ReadFile(SONG_MODULE);
+  const std::string module = ReadBytes(SONG_MODULE);
+  const std::vector<uint8_t> committed(module.begin(), module.end());
   EXPECT_EQ(compiled, committed);
   ASSERT_EQ(committed.size(), kEmbeddedSongSize);
   EXPECT_TRUE(std::equal(committed.begin(), committed.end(), EmbeddedSong));

@@ -7,27 +7,23 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/files.h"
 
 namespace {
 
 using Entries = std::map<std::string, std::string>;  // term: meaning
 
-std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string HelpOf(const char* program) {
-  const std::filesystem::path output = ::testing::TempDir() + "help.txt";
+  const TempFolder folder;
+  const fs::path output = folder / "help.txt";
   EXPECT_EQ(RunChild({program, "--help"}, {.output = output.string(), .errors = "/dev/null"}), 0) << program;
-  return ReadText(output);
+  return ReadBytes(output);
 }
 
 // "  TERM   MEANING": the term ends at the first run of two spaces.
@@ -107,11 +103,9 @@ TEST(ManPages, SayWhatTheHelpSays) {
 }
 
 TEST(BasepatchFrontEnd, AnswersHelpAndVersionBeforeTheProgramAndPatchesNothing) {
-  namespace fs = std::filesystem;
-  char pattern[] = "/tmp/basepatch-help-XXXXXX";
-  fs::path dir = mkdtemp(pattern);
+  const TempFolder dir;
   std::string records(8 * 296, '\x5A');
-  { std::ofstream(dir / "BASE.DAT", std::ios::binary) << records; }
+  WriteBytes(dir / "BASE.DAT", records);
   struct Case {
     std::vector<std::string> arguments;
     const char* output;
@@ -125,18 +119,17 @@ TEST(BasepatchFrontEnd, AnswersHelpAndVersionBeforeTheProgramAndPatchesNothing) 
     const std::string named = c.arguments.back();
     std::vector<std::string> argv = {BASEPATCH_BINARY};
     argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-    EXPECT_EQ(RunChild(argv, {.output = c.output, .errors = "err.txt", .directory = dir.string()}), c.exitCode) << named;
-    std::string text = ReadText(dir / (std::string(c.output) == "out.txt" ? "out.txt" : "err.txt"));
+    EXPECT_EQ(RunChild(argv, {.output = c.output, .errors = "err.txt", .directory = dir.path().string()}), c.exitCode)
+        << named;
+    std::string text = ReadBytes(dir / (std::string(c.output) == "out.txt" ? "out.txt" : "err.txt"));
     if (c.exitCode == 0) {
       EXPECT_EQ(text.rfind(c.begins, 0), 0u) << named << ": " << text;
     } else {
       EXPECT_EQ(text, "basepatch: cannot write 'standard output': No space left on device\n");
     }
     EXPECT_FALSE(fs::exists(dir / "BASE.BAK")) << named;
-    std::ifstream data(dir / "BASE.DAT", std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(data)), {}), records) << named;
+    EXPECT_EQ(ReadBytes(dir / "BASE.DAT"), records) << named;
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "assets.h"
 #include "scene/scene_state.h"
 #include "scene/wobble_band.h"
+#include "scene_fixture.h"
 #include "scene_pictures.h"
 #include "tables.h"
 #include "tests/support/frame_check.h"
@@ -49,16 +50,11 @@ std::vector<uint8_t> PassImage(int k) {
   return image;
 }
 
-class SceneRunTest : public GraphicsMachineTest {
+class SceneRunTest : public SceneMachineTest {
  protected:
   void SetUp() override {
-    GraphicsMachineTest::SetUp();
-    std::memcpy(savedWave_, WobbleTable, sizeof savedWave_);
+    SceneMachineTest::SetUp();
     PulseFrame = 0;
-  }
-  void TearDown() override {
-    std::memcpy(WobbleTable, savedWave_, sizeof savedWave_);
-    GraphicsMachineTest::TearDown();
   }
   // Runs the scene with keys stored at the given relative retraces and
   // `each` called at every retrace; returns the retraces the run took.
@@ -66,9 +62,6 @@ class SceneRunTest : public GraphicsMachineTest {
     for (auto [retrace, character] : keys) observer.StoreKeyAt(retrace, character);
     return RunWatched(RunScene, each);
   }
-
- private:
-  int8_t savedWave_[126];
 };
 
 TEST_F(SceneRunTest, LogoFadesInAndOutThenReturnsWithTheTitle) {

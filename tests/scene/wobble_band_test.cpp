@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "assets.h"
+#include "scene_fixture.h"
 #include "scene_pictures.h"
 #include "tables.h"
 #include "tests/support/frame_check.h"
@@ -20,16 +21,11 @@ std::vector<uint8_t> BandImage(int left, int top, int width, int lastLine, int p
   return image;
 }
 
-class WobbleBandTest : public GraphicsMachineTest {
+class WobbleBandTest : public SceneMachineTest {
  protected:
   void SetUp() override {
-    GraphicsMachineTest::SetUp();
-    std::memcpy(saved_, WobbleTable, sizeof saved_);
+    SceneMachineTest::SetUp();
     std::memset(Window(), kUntouched, 0x10000);
-  }
-  void TearDown() override {
-    std::memcpy(WobbleTable, saved_, sizeof saved_);
-    GraphicsMachineTest::TearDown();
   }
   static std::vector<int> Table() { return std::vector<int>(WobbleTable, WobbleTable + 126); }
   // First column of `row` written by the band (untouched before it).
@@ -38,9 +34,6 @@ class WobbleBandTest : public GraphicsMachineTest {
       if (Window()[row * 320 + x] != kUntouched) return x;
     return -1;
   }
-
- private:
-  int8_t saved_[126];
 };
 
 TEST_F(WobbleBandTest, TableHoldsTwoPeriodsOfTheWave) { EXPECT_EQ(Table(), WaveOffsets()); }

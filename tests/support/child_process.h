@@ -10,13 +10,15 @@
 #include <vector>
 
 struct ChildOptions {
-  std::vector<std::string> set = {};    // NAME=value, in place of the test's own value
-  std::vector<std::string> unset = {};  // NAME, left out
-  std::string output = "/dev/null";     // standard output, and standard error unless `errors` names a file
-  std::string errors = "";              // standard error on its own
-  std::string directory = "";           // the working directory, when not the test's own
-  uint64_t fileSizeLimit = 0;           // > 0: no file grows past that many bytes (RLIMIT_FSIZE)
-  int inheritedFd = -1;                 // a descriptor the child keeps open
+  std::vector<std::string> set = {};           // NAME=value, in place of the test's own value
+  std::vector<std::string> unset = {};         // NAME, left out
+  std::optional<std::string> input = {};       // standard input: a pipe holding these bytes, then its end
+  std::string output = "/dev/null";            // standard output ("" closed, "-" a pipe for RunPiped), and
+                                               // standard error unless `errors` names a file
+  std::string errors = "";                     // standard error on its own
+  std::string directory = "";                  // the working directory, when not the test's own
+  std::optional<uint64_t> fileSizeLimit = {};  // no file grows past that many bytes (RLIMIT_FSIZE)
+  int inheritedFd = -1;                        // a descriptor the child keeps open
 };
 
 // Starts argv[0], found on the PATH when it holds no slash; -1 when it cannot start.
@@ -28,3 +30,13 @@ std::optional<int> WaitForChild(pid_t pid, std::chrono::milliseconds limit);
 void StopChild(pid_t pid);
 // Starts the program and waits for its end: its exit code as above, -1 when it could not start.
 int RunChild(const std::vector<std::string>& argv, const ChildOptions& options = {});
+
+struct PipedRun {
+  int exitCode = -1;   // as RunChild's
+  std::string output;  // when `output` is "-"
+  std::string errors;
+};
+// RunChild with standard error, and standard output when `output` is "-",
+// read from pipes to their end (`errors` is not used). Standard input and
+// the little a program writes to standard error fit a pipe's buffer.
+PipedRun RunPiped(const std::vector<std::string>& argv, const ChildOptions& options = {});

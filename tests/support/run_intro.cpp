@@ -1,13 +1,10 @@
 #include "tests/support/run_intro.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/host/trace_file.h"
 #include "tests/support/child_process.h"
+#include "tests/support/files.h"
 #include "tests/support/text_screen.h"
 
 #ifndef INTRO_BINARY
@@ -16,20 +13,13 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 fs::path DumpFile(const fs::path& folder, size_t i) { return folder / ("dump" + std::to_string(i) + ".bin"); }
 
 }  // namespace
 
 IntroRun RunIntro(const std::vector<std::string>& arguments, const std::vector<std::string>& dumpPoints) {
-  std::string pattern = (fs::temp_directory_path() / "intro-run-XXXXXX").string();
-  const fs::path folder = mkdtemp(pattern.data());
+  const TempFolder temp;
+  const fs::path& folder = temp.path();
   const fs::path trace = folder / "trace.jsonl", output = folder / "output.txt";
   std::vector<std::string> argv = {INTRO_BINARY, "--headless", "--trace", trace.string()};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -37,15 +27,14 @@ IntroRun RunIntro(const std::vector<std::string>& arguments, const std::vector<s
     argv.insert(argv.end(), {"--dump", dumpPoints[i] + ":" + DumpFile(folder, i).string()});
   IntroRun run;
   run.exitCode = RunChild(argv, {.output = output.string()});
-  run.output = ReadFile(output);
-  run.traceText = ReadFile(trace);
+  run.output = ReadBytes(output);
+  run.traceText = ReadBytes(trace);
   run.trace = ReadTraceFile(trace.string());
   for (size_t i = 0; i < dumpPoints.size(); ++i) {
-    run.dumpBytes.push_back(ReadFile(DumpFile(folder, i)));
+    run.dumpBytes.push_back(ReadBytes(DumpFile(folder, i)));
     run.dumps.emplace_back();
     ParseMachineDump(run.dumpBytes.back(), run.dumps.back());
   }
-  fs::remove_all(folder);
   return run;
 }
 

@@ -13,8 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -22,17 +20,9 @@
 #include "platform/api/dos_files.h"
 #include "platform/files/free_space.h"
 #include "platform/posix/errno_table.h"
-
-namespace fs = std::filesystem;
+#include "tests/support/files.h"
 
 namespace {
-
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
 void MakeReadOnly(const fs::path& file) { fs::permissions(file, fs::perms::owner_read | fs::perms::group_read); }
 
@@ -93,16 +83,12 @@ int64_t AllocatedBytes(const fs::path& file) {
 class DosFiles : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "dos-files-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
     previous_ = fs::current_path();
-    fs::current_path(folder_);
+    fs::current_path(folder_.path());
   }
   void TearDown() override {
     for (FileHandle handle : open_) DosCloseFile(handle);
     fs::current_path(previous_);
-    fs::remove_all(folder_);
   }
   FileHandle Open(const char* name) {
     FileHandle handle = 0;
@@ -145,7 +131,8 @@ class DosFiles : public testing::Test {
     ASSERT_EQ(DosSeekFile(handle, 0), 0);
     EXPECT_EQ(ReadThrough(handle, 16), "abXYefZh");
   }
-  fs::path folder_, previous_;
+  TempFolder folder_;
+  fs::path previous_;
   std::vector<FileHandle> open_;
 };
 

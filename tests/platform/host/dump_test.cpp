@@ -1,47 +1,23 @@
 // Machine-state dumps as a viewer and a tool would read them.
 #include <gtest/gtest.h>
-#include <png.h>
-
-#include <filesystem>
-#include <fstream>
 
 #include "platform/host/machine_dump.h"
 #include "platform/api/video_bios.h"
+#include "tests/support/files.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/png_picture.h"
 
 namespace {
 
-struct ReadPng {
-  png_uint_32 width = 0, height = 0;
-  int colourType = -1;
-  std::vector<png_color> palette;
-  std::vector<std::vector<uint8_t>> rows;
-};
-
-ReadPng Load(const std::string& path) {
-  ReadPng out;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return out;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_init_io(png, f);
-  png_read_info(png, info);
-  int depth;
-  png_get_IHDR(png, info, &out.width, &out.height, &depth, &out.colourType, nullptr, nullptr, nullptr);
-  png_colorp colours;
-  int count = 0;
-  if (png_get_PLTE(png, info, &colours, &count)) out.palette.assign(colours, colours + count);
-  out.rows.assign(out.height, std::vector<uint8_t>(png_get_rowbytes(png, info)));
-  for (auto& row : out.rows) png_read_row(png, row.data(), nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(f);
-  return out;
-}
-
 class DumpTest : public MachineTest {
  protected:
-  std::string Path(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+  std::string Path(const char* name) { return (folder_ / name).string(); }
+  // The picture read back, empty when it is no PNG of the two kinds written.
+  static PngPicture Load(const std::string& path) { return ReadPng(path).value_or(PngPicture{}); }
   std::string reason;
+
+ private:
+  TempFolder folder_;
 };
 
 TEST_F(DumpTest, GraphicsPngIsIndexedWithTheDacAsPalette) {
@@ -50,9 +26,9 @@ TEST_F(DumpTest, GraphicsPngIsIndexedWithTheDacAsPalette) {
   uint8_t* entry = &machine().dac.components[7 * 3];
   entry[0] = 63, entry[1] = 1, entry[2] = 32;
   ASSERT_TRUE(WriteMachineDump(machine(), Path("g.png"), reason)) << reason;
-  ReadPng png = Load(Path("g.png"));
-  EXPECT_EQ(png.width, 320u);
-  EXPECT_EQ(png.height, 200u);
+  PngPicture png = Load(Path("g.png"));
+  EXPECT_EQ(png.width, 320);
+  EXPECT_EQ(png.height, 200);
   EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE);
   ASSERT_EQ(png.palette.size(), 256u);
   EXPECT_EQ(png.rows[199][319], 7);
@@ -64,9 +40,9 @@ TEST_F(DumpTest, GraphicsPngIsIndexedWithTheDacAsPalette) {
 TEST_F(DumpTest, TextPngShowsTheScreenInItsColours) {
   machine().video.textMemory[1] = 0x4E;  // yellow on red in the top left cell
   ASSERT_TRUE(WriteMachineDump(machine(), Path("t.png"), reason)) << reason;
-  ReadPng png = Load(Path("t.png"));
-  EXPECT_EQ(png.width, 720u);
-  EXPECT_EQ(png.height, 400u);
+  PngPicture png = Load(Path("t.png"));
+  EXPECT_EQ(png.width, 720);
+  EXPECT_EQ(png.height, 400);
   EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_RGB);
   // 'C' in the first cell: its background red, some pixels yellow.
   const std::vector<uint8_t>& top = png.rows[0];
@@ -82,8 +58,7 @@ TEST_F(DumpTest, BinaryDumpHasTheStatedLayout) {
   machine().dac.components[767] = 0x21;
   machine().video.graphicsWindow[65535] = 0x99;
   ASSERT_TRUE(WriteMachineDump(machine(), Path("s.bin"), reason)) << reason;
-  std::ifstream in(Path("s.bin"), std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::string bytes = ReadBytes(Path("s.bin"));
   ASSERT_EQ(bytes.size(), 1u + 768 + 65536 + 4000 + 2);
   EXPECT_EQ(bytes[0], 3);
   EXPECT_EQ(static_cast<uint8_t>(bytes[768]), 0x21);

@@ -6,7 +6,6 @@
 // After GoogleTest: Xlib's macros (None, Bool) would break its headers.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -15,13 +14,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/files.h"
+#include "tests/support/png_picture.h"
 
 namespace {
 
@@ -39,27 +39,8 @@ constexpr Moment kMoments[] = {{"text", 16}, {"logo", 140}};
 constexpr int kFramesCompared = 50;  // from the first retrace on: the window stops within them
 constexpr int kWindowWidth = 960, kWindowHeight = 720;
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb = {};
-  const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-};
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::optional<Picture> ReadPng(const fs::path& file) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return std::nullopt;
-  image.format = PNG_FORMAT_RGB;
-  Picture picture{static_cast<int>(image.width), static_cast<int>(image.height)};
-  picture.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return std::nullopt;
-  return picture;
-}
+// Screenshots of the window and PNG files alike.
+using Picture = PngPicture;
 
 // The window of the X display's only client: the largest viewable top-level window.
 Window FindShownWindow(Display* display) {
@@ -129,8 +110,6 @@ bool Lit(const Picture& picture) {
 class WindowedIntro : public testing::Test {
  protected:
   void SetUp() override {
-    work_ = fs::temp_directory_path() / ("window_test_" + std::to_string(getpid()));
-    fs::create_directories(work_);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     xvfb_ = StartChild({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
@@ -150,7 +129,6 @@ class WindowedIntro : public testing::Test {
   void TearDown() override {
     if (x_) XCloseDisplay(x_);
     if (xvfb_ > 0) StopChild(xvfb_);
-    fs::remove_all(work_);
   }
 
   // The headless run's pictures of the retraces compared at each moment.
@@ -166,8 +144,8 @@ class WindowedIntro : public testing::Test {
     for (const Moment& moment : kMoments)
       for (int i = 0; i < kFramesCompared; ++i)
         argv.insert(argv.end(), {"--dump", std::to_string(moment.firstRetrace + i) + ":" + Frame(moment, i)});
-    EXPECT_EQ(RunChild(argv, {.output = (work_ / "headless.log").string()}), 0) << ReadText(work_ / "headless.log");
-    std::string text = ReadText(state);
+    EXPECT_EQ(RunChild(argv, {.output = (work_ / "headless.log").string()}), 0) << ReadBytes(work_ / "headless.log");
+    std::string text = ReadBytes(state);
     std::vector<Expected> expected(std::size(kMoments));
     if (text.size() > 2) expected[0].cursor = {text[text.size() - 2] - 1, text[text.size() - 1] - 1};
     for (size_t m = 0; m < std::size(kMoments); ++m)
@@ -203,7 +181,7 @@ class WindowedIntro : public testing::Test {
     return StartChild(arguments, {.set = {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy",
                                           "LSAN_OPTIONS=suppressions=" + DesktopBusLeak()},
                                   .output = (work_ / "window.log").string(),
-                                  .directory = work_.string()});
+                                  .directory = work_.path().string()});
   }
 
   static void WaitFor(const fs::path& file) {
@@ -216,14 +194,14 @@ class WindowedIntro : public testing::Test {
     EXPECT_EQ(RunChild({"xdotool", "mousemove", "--window", std::to_string(window), "10", "10", "key", keys},
                        {.set = {"DISPLAY=" + display_}, .output = (work_ / "xdotool.log").string()}),
               0)
-        << ReadText(work_ / "xdotool.log");
+        << ReadBytes(work_ / "xdotool.log");
   }
 
   std::string Frame(const Moment& moment, int i) const {
     return (work_ / (std::string("headless_") + moment.name + std::to_string(i) + ".png")).string();
   }
 
-  fs::path work_;
+  TempFolder work_;
   pid_t xvfb_ = -1;
   std::string display_;
   Display* x_ = nullptr;
@@ -246,7 +224,7 @@ TEST_F(WindowedIntro, ShowsTheHeadlessPicturesTakesAKeyAndEndsWithTheProgram) {
   for (size_t m = 0; m < std::size(kMoments); ++m) {
     SCOPED_TRACE(kMoments[m].name);
     std::optional<Picture>& shot = shots[m];
-    ASSERT_TRUE(shot) << ReadText(work_ / "window.log");
+    ASSERT_TRUE(shot) << ReadBytes(work_ / "window.log");
     ASSERT_EQ(shot->width, kWindowWidth);
     ASSERT_EQ(shot->height, kWindowHeight);
     EXPECT_TRUE(Lit(*shot));
@@ -260,7 +238,7 @@ TEST_F(WindowedIntro, ShowsTheHeadlessPicturesTakesAKeyAndEndsWithTheProgram) {
   // retraces and the text fade-in take some 8 s after it.
   std::optional<int> exitCode = WaitForChild(intro, 20s);
   if (!exitCode) StopChild(intro);
-  EXPECT_EQ(exitCode, 0) << ReadText(work_ / "window.log");
+  EXPECT_EQ(exitCode, 0) << ReadBytes(work_ / "window.log");
 }
 
 TEST_F(WindowedIntro, ClosingOrDestroyingTheWindowEndsTheProgramAtOnce) {
@@ -289,7 +267,7 @@ TEST_F(WindowedIntro, ClosingOrDestroyingTheWindowEndsTheProgramAtOnce) {
     XSync(x_, False);
     std::optional<int> exitCode = WaitForChild(intro, 5s);  // the scene alone would wait for a key for ever
     if (!exitCode) StopChild(intro);
-    std::string log = ReadText(work_ / "window.log");
+    std::string log = ReadBytes(work_ / "window.log");
     EXPECT_EQ(exitCode, 0) << log;
     EXPECT_EQ(log.find("X Error"), std::string::npos) << log;
     EXPECT_TRUE(fs::exists(end)) << "the exit dump is written";
@@ -302,7 +280,7 @@ TEST_F(WindowedIntro, CaptureKeysWriteTheirFilesAndAPauseHoldsTheClock) {
   ASSERT_EQ(RunChild({"sh", "-c", "xkbcomp $DISPLAY - | sed 's/F5, *XF86Switch_VT_5/F5, F5/' | xkbcomp - $DISPLAY"},
                      {.set = {"DISPLAY=" + display_}, .output = (work_ / "xkbcomp.log").string()}),
             0)
-      << ReadText(work_ / "xkbcomp.log");
+      << ReadBytes(work_ / "xkbcomp.log");
 
   fs::path running = work_ / "running.bin";
   pid_t intro = StartWindowed({"--dump", "5:" + running.string()});
@@ -316,13 +294,13 @@ TEST_F(WindowedIntro, CaptureKeysWriteTheirFilesAndAPauseHoldsTheClock) {
   std::this_thread::sleep_for(1s);  // recording
   for (const char* keys : {"ctrl+alt+F5", "ctrl+F6"}) Press(window, keys);
   auto limit = std::chrono::steady_clock::now() + 20s;
-  while (ReadText(work_ / "window.log").find("wrote intro_001.wav") == std::string::npos &&
+  while (ReadBytes(work_ / "window.log").find("wrote intro_001.wav") == std::string::npos &&
          std::chrono::steady_clock::now() < limit)
     std::this_thread::sleep_for(10ms);
   EXPECT_FALSE(WaitForChild(intro, 0ms)) << "the intro runs on";
   StopChild(intro);
 
-  std::string log = ReadText(work_ / "window.log");
+  std::string log = ReadBytes(work_ / "window.log");
   for (const char* said : {"wrote intro_001.png", "wrote intro_002.png", "recording intro_001.mp4", "wrote intro_001.mp4",
                            "recording intro_001.wav", "wrote intro_001.wav"})
     EXPECT_NE(log.find(said), std::string::npos) << said << " in\n" << log;
@@ -340,8 +318,8 @@ TEST_F(WindowedIntro, CaptureKeysWriteTheirFilesAndAPauseHoldsTheClock) {
                       "csv=p=0", (work_ / "intro_001.mp4").string()},
                      {.output = probe.string()}),
             0)
-      << ReadText(probe);
-  std::string streams = ReadText(probe);
+      << ReadBytes(probe);
+  std::string streams = ReadBytes(probe);
   EXPECT_NE(streams.find("video,"), std::string::npos) << streams;
   EXPECT_NE(streams.find("audio,"), std::string::npos) << streams;
 }
@@ -360,7 +338,7 @@ TEST_F(WindowedIntro, WithoutASoundDeviceSaysSoInOneLineAndRunsSilent) {
                                     .output = (work_ / "window.log").string()});
     std::optional<int> exitCode = WaitForChild(intro, 20s);
     if (!exitCode) StopChild(intro);
-    std::string log = ReadText(work_ / "window.log");
+    std::string log = ReadBytes(work_ / "window.log");
     EXPECT_EQ(exitCode, 124) << log;
     EXPECT_EQ(log.find("intro: no sound device") != std::string::npos, c.said) << log;
     size_t lines = 0;  // the front end's own: the leak checker may add its report
@@ -370,13 +348,13 @@ TEST_F(WindowedIntro, WithoutASoundDeviceSaysSoInOneLineAndRunsSilent) {
 }
 
 TEST(WindowFrontEnd, WithoutADisplaySaysSoInOneLineNamingTheHeadlessFrontEnd) {
-  fs::path log = fs::temp_directory_path() / ("no_display_" + std::to_string(getpid()) + ".log");
+  const TempFolder folder;
+  const fs::path log = folder / "intro.log";
   pid_t intro = StartChild({INTRO_BINARY, "--max-retraces", "1"},
                            {.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, .output = log.string()});
   std::optional<int> exitCode = WaitForChild(intro, 20s);
   if (!exitCode) StopChild(intro);
-  std::string said = ReadText(log);
-  fs::remove(log);
+  std::string said = ReadBytes(log);
   EXPECT_EQ(exitCode, 2);
   EXPECT_NE(said.find("--headless"), std::string::npos) << said;
   EXPECT_EQ(said.find('\n'), said.size() - 1) << said;

@@ -4,19 +4,14 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace {
+#include "tests/support/files.h"
 
-std::vector<uint8_t> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+namespace {
 
 struct EmbeddedAsset {
   const char* file;
@@ -33,11 +28,11 @@ const EmbeddedAsset Assets[] = {
 TEST(CommittedAssets, AreWhatTheToolsMakeNowAndWhatIsEmbedded) {
   for (const EmbeddedAsset& asset : Assets) {
     SCOPED_TRACE(asset.file);
-    const std::vector<uint8_t> committed = readFile(std::string(COMMITTED_ASSETS_DIR "/") + asset.file);
-    const std::vector<uint8_t> regenerated = readFile(std::string(REGENERATED_ASSETS_DIR "/") + asset.file);
+    const std::string committed = ReadBytes(std::string(COMMITTED_ASSETS_DIR "/") + asset.file);
+    const std::string regenerated = ReadBytes(std::string(REGENERATED_ASSETS_DIR "/") + asset.file);
     ASSERT_EQ(committed.size(), asset.size);
     EXPECT_TRUE(committed == regenerated) << "rerun the tools and commit their output";
-    EXPECT_TRUE(std::equal(committed.begin(), committed.end(), asset.data));
+    EXPECT_TRUE(committed == std::string_view(reinterpret_cast<const char*>(asset.data), asset.size));
   }
 }
 

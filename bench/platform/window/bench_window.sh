@@ -4,15 +4,15 @@
 #   (the dump of retrace 1 is written right after that frame is presented);
 # - CPU: share of one core used by `intro` over 30 s of the scene (band,
 #   pulse and scroller: a new picture every retrace, and the music), from
-#   utime + stime in /proc/PID/stat. window_present_benchmark gives the part
+#   utime + stime in /proc/PID/stat. bench_window_present gives the part
 #   the window itself takes per frame;
 # - recording in the window: 30 s of virtual time with --video, .mp4 and
 #   .mkv: the frames in the file against the retraces the window presented
 #   (every retrace is presented, at its wall time; a window held back by the
 #   encoder would take longer than the virtual time to show them).
-# Usage: bench/window_benchmark.sh [path/to/intro]   (default: build/intro/intro)
+# Usage: bench/platform/window/bench_window.sh [path/to/intro]   (default: build/intro/intro)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../../.." && pwd)
 intro=${1:-$root/build/intro/intro}
 seconds=30
 work=$(mktemp -d)

@@ -9,7 +9,7 @@
 #include <vector>
 
 struct DosBoxJob {
-  std::string name;                        // the run's folder under RUNS_DIR
+  std::string name;                        // the run's folder under the runs folder
   std::vector<std::filesystem::path> files;  // copied into C:\ first
   std::vector<std::pair<std::string, std::string>> writtenFiles;  // name and bytes, written into C:\ first
   std::vector<std::string> setupCommands;  // run before the command (a key helper, a drive change)
@@ -26,7 +26,8 @@ struct DosBoxRun {
   std::string File(const std::string& name) const;  // empty when missing
 };
 
-DosBoxRun RunDosBox(const DosBoxJob& job);
+// Each run gets a fresh folder `runs`/job.name, left behind to look at.
+DosBoxRun RunDosBox(const DosBoxJob& job, const std::filesystem::path& runs);
 
 // The machine state that the test build writes: the host's dump layout.
 struct DosDump {

@@ -1,5 +1,5 @@
-// The program's texts as the tests expect them, with "\n" line ends, and the
-// BASE.DAT files they are run on.
+// The patcher's texts as its host and DOS tests expect them, with "\n" line
+// ends, and the BASE.DAT files they are run on.
 #pragma once
 #include <string>
 

@@ -5,14 +5,14 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <random>
 #include <sstream>
 
-#include "tests/basepatch/expected_output.h"
-#include "tests/dos/dosbox_runner.h"
-#include "tests/dos/host_intro_run.h"
+#include "tests/platform/dos/host_intro_run.h"
+#include "tests/support/basepatch_output.h"
 #include "tests/support/child_process.h"
+#include "tests/support/dosbox_runner.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -99,7 +99,7 @@ TEST_P(IntroFrames, EqualTheHostsAtTheSameSeenRetrace) {
   DosBoxJob job = IntroJob(std::string("frames_") + c.name, c.program,
                            "K" + std::to_string(kKeyAt) + DumpRequests(kFrameMoments) + " D0 X");
   job.cycles = c.cycles;
-  DosBoxRun run = RunDosBox(job);
+  DosBoxRun run = RunDosBox(job, RUNS_DIR);
   ASSERT_EQ(run.exitCode, 0);
   HostIntroRun host = RunHostIntro(kKeyAt, kFrameMoments);
   for (uint32_t moment : kFrameMoments) {
@@ -160,7 +160,7 @@ std::vector<std::pair<uint8_t, uint8_t>> LastProgramWrites(const std::vector<FmW
 constexpr size_t kStopWrites = 6 + 27 + 192;
 
 TEST(IntroMusic, FmWritesEqualTheHostsUpToTheFadeAndThroughTheStop) {
-  DosBoxRun run = RunDosBox(IntroJob("music", kIntroWithHooks, "K" + std::to_string(kKeyAt) + " F"));
+  DosBoxRun run = RunDosBox(IntroJob("music", kIntroWithHooks, "K" + std::to_string(kKeyAt) + " F"), RUNS_DIR);
   ASSERT_EQ(run.exitCode, 0);
   uint16_t fadeTick = 0;
   std::vector<FmWrite> dos = ParseFmLog(run.File("FM.LOG"), fadeTick);
@@ -194,7 +194,7 @@ class IntroWaysOut : public testing::TestWithParam<EarlyEnd> {};
 
 TEST_P(IntroWaysOut, EndWithTheirCodeAndLineAndTheUsersScreenBack) {
   const EarlyEnd& c = GetParam();
-  DosBoxRun run = RunDosBox(IntroJob(c.name, kIntroWithHooks, std::string("D0 X ") + c.requests));
+  DosBoxRun run = RunDosBox(IntroJob(c.name, kIntroWithHooks, std::string("D0 X ") + c.requests), RUNS_DIR);
   ASSERT_EQ(run.exitCode, c.exitCode);
   DosDump start = DumpFile(run, "R0.BIN"), end = DumpFile(run, "EXIT.BIN");
   int lineRow = start.cursorRow + c.lineBelow;
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(DosBox, IntroWaysOut,
 TEST(IntroNoVga, WithoutAVgaTheMessageShimmersAndTheScreenComesBack) {
   DosBoxJob job = IntroJob("no_vga", kIntroWithHooks, "D0 D300 X");
   job.machine = "ega";
-  DosBoxRun run = RunDosBox(job);
+  DosBoxRun run = RunDosBox(job, RUNS_DIR);
   ASSERT_EQ(run.exitCode, 0);
   DosDump start = DumpFile(run, "R0.BIN"), during = DumpFile(run, "R300.BIN"), end = DumpFile(run, "EXIT.BIN");
   ASSERT_TRUE(during.valid);
@@ -236,7 +236,7 @@ TEST(IntroRelease, EndsWithExitCode0OnAKeyFromOutside) {
   // About 5.5 s: in the preparation, so the loop ends at its first key test.
   job.setupCommands = {"KEYIN.COM 100 32 57"};
   job.command = "INTRO.EXE";
-  EXPECT_EQ(RunDosBox(job).exitCode, 0);
+  EXPECT_EQ(RunDosBox(job, RUNS_DIR).exitCode, 0);
 }
 
 // The timer chip's clock, measured against the BIOS tick (18.2 a second):
@@ -247,7 +247,7 @@ TEST(Delay, AThousandMillisecondsAreEighteenTicksWhicheverWayTheyAreAskedFor) {
   job.name = "delay";
   job.files = {kPatcherWithHooks};
   job.command = "BASET.EXE W K0:27";
-  DosBoxRun run = RunDosBox(job);
+  DosBoxRun run = RunDosBox(job, RUNS_DIR);
   ASSERT_EQ(run.exitCode, 0);
   std::string log = run.File("DELAY.LOG");
   ASSERT_EQ(log.size(), 4u);
@@ -268,15 +268,6 @@ std::string RandomBytes(size_t count, unsigned seed) {
   return bytes;
 }
 
-void WriteHostFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::string ReadHostFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 const std::string kEightRecords = RandomBytes(8 * 296, 11);
 
 TEST(Patcher, ReleaseBuildPatchesTheTwoBytesAfterAFullBackup) {
@@ -286,7 +277,7 @@ TEST(Patcher, ReleaseBuildPatchesTheTwoBytesAfterAFullBackup) {
   job.writtenFiles = {{"BASE.DAT", kEightRecords}};
   job.setupCommands = {"KEYIN.COM 0 51 4"};
   job.command = "BASEPTCH.EXE";
-  DosBoxRun run = RunDosBox(job);
+  DosBoxRun run = RunDosBox(job, RUNS_DIR);
   ASSERT_EQ(run.exitCode, 0);
   std::string patched = kEightRecords;
   patched[2 * 296 + 290] = 0;
@@ -303,7 +294,7 @@ TEST(Patcher, MissingBaseDatAndABadKeyGiveBothBlocksInTheirColours) {
   job.name = "patch_errors";
   job.files = {kPatcherWithHooks};
   job.command = "BASET.EXE K0:120 X";
-  DosBoxRun run = RunDosBox(job);
+  DosBoxRun run = RunDosBox(job, RUNS_DIR);
   ASSERT_EQ(run.exitCode, 0);
   DosDump end = DumpFile(run, "EXIT.BIN");
   ASSERT_TRUE(end.valid);
@@ -326,7 +317,7 @@ TEST(Patcher, DriveWithLessRoomThanBaseDatGivesTheNoRoomBlock) {
   job.writtenFiles = {{"BASE.DAT", big}};
   job.mountOptions = "-freesize 1";
   job.command = "BASET.EXE K0:51 X";
-  DosBoxRun run = RunDosBox(job);
+  DosBoxRun run = RunDosBox(job, RUNS_DIR);
   ASSERT_EQ(run.exitCode, 0);
   std::string screen = ScreenAfterRun(run);
   EXPECT_NE(screen.find(UpToAnswer(3).substr(1) + NoRoomBlock(2'000'000)), std::string::npos) << screen;
@@ -343,7 +334,7 @@ std::string ToolOutput(const std::vector<std::string>& argv, const fs::path& fil
   ChildOptions options;
   options.output = file.string();
   RunChild(argv, options);
-  return ReadHostFile(file);
+  return ReadBytes(file);
 }
 
 long FreeBytesOn(const fs::path& image) {
@@ -363,17 +354,17 @@ long FreeBytesOn(const fs::path& image) {
 fs::path FullFloppy(const fs::path& folder, const std::string& base) {
   fs::path image = folder / "full.img";
   fs::path file = folder / "BASE.DAT";
-  WriteHostFile(file, base);
+  WriteBytes(file, base);
   const std::string i = image.string();
   EXPECT_EQ(RunTool({MKFS_FAT, "-C", i, "1440"}), 0);
   EXPECT_EQ(RunTool({MMD, "-i", i, "::/DATA"}), 0);
   EXPECT_EQ(RunTool({MCOPY, "-i", i, file.string(), "::/DATA/BASE.DAT"}), 0);
   fs::path empty = folder / "EMPTY";
-  WriteHostFile(empty, "");
+  WriteBytes(empty, "");
   for (int n = 1; n <= 13; ++n) EXPECT_EQ(RunTool({MCOPY, "-i", i, empty.string(), "::/DATA/E" + std::to_string(n)}), 0);
   long baseClusters = (static_cast<long>(base.size()) + 511) / 512;
   fs::path filler = folder / "FILLER";
-  WriteHostFile(filler, std::string(FreeBytesOn(image) - baseClusters * 512, 'f'));
+  WriteBytes(filler, std::string(FreeBytesOn(image) - baseClusters * 512, 'f'));
   EXPECT_EQ(RunTool({MCOPY, "-i", i, filler.string(), "::/FILLER"}), 0);
   EXPECT_EQ(FreeBytesOn(image), baseClusters * 512);
   return image;
@@ -391,13 +382,13 @@ TEST(Patcher, DiskThatFillsDuringTheCopyIsError101AndNothingChanges) {
   job.floppyImage = image;
   job.setupCommands = {"KEYIN.COM 0 49 2", "A:", "CD \\DATA"};
   job.command = "C:\\BASEPTCH.EXE";
-  DosBoxRun run = RunDosBox(job);
+  DosBoxRun run = RunDosBox(job, RUNS_DIR);
   EXPECT_EQ(run.exitCode, 101);
   const std::string i = image.string();
   EXPECT_NE(RunTool({MDIR, "-i", i, "::/DATA/BASE.BAK"}), 0) << "the incomplete backup is removed";
   fs::path copy = folder / "BASE.DAT.after";
   ASSERT_EQ(RunTool({MCOPY, "-i", i, "::/DATA/BASE.DAT", copy.string()}), 0);
-  EXPECT_EQ(ReadHostFile(copy), base);
+  EXPECT_EQ(ReadBytes(copy), base);
 }
 
 }  // namespace

@@ -46,14 +46,14 @@ void Measure(MonitorWindow& window, uint8_t mode, const char* name) {
 
 int main() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "window_present_benchmark: no display (%s)\n", SDL_GetError());
+    std::fprintf(stderr, "bench_window_present: no display (%s)\n", SDL_GetError());
     return 2;
   }
   ResetMachine(MachineConfig{});
   std::string message;
   MonitorWindow window;
   if (!window.Open(false, message)) {
-    std::fprintf(stderr, "window_present_benchmark: %s\n", message.c_str());
+    std::fprintf(stderr, "bench_window_present: %s\n", message.c_str());
     return 2;
   }
   Measure(window, 0x13, "320 x 200, 256 colours");

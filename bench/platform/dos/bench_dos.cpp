@@ -2,14 +2,14 @@
 // cycles=3000 (a slow machine): the stack depths it reached and the work
 // between two retrace waits. A pass of the frame loop must stay inside one
 // frame for no frame of the loop to be lost. Run by hand:
-// build/bench/bench_dos.
+// build/bench/platform/dos/bench_dos.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
 
-#include "tests/dos/dosbox_runner.h"
+#include "tests/support/dosbox_runner.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +41,7 @@ int main() {
   job.files = {TEST_PROGRAMS_DIR "/INTROT.EXE"};
   job.cycles = "fixed 3000";
   job.command = "INTROT.EXE P K" + std::to_string(kKeyAt);
-  DosBoxRun run = RunDosBox(job);
+  DosBoxRun run = RunDosBox(job, RUNS_DIR);
   std::string log = run.File("PASS.LOG");
   if (run.exitCode != 0 || log.size() < 4) {
     std::fprintf(stderr, "bench_dos: the DOSBox run failed (exit %d)\n", run.exitCode);

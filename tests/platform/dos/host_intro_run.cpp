@@ -1,4 +1,4 @@
-#include "tests/dos/host_intro_run.h"
+#include "tests/platform/dos/host_intro_run.h"
 
 #include <algorithm>
 

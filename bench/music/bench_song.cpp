@@ -2,7 +2,7 @@
 // the player on the tick and the FM card rendering every sample, against
 // real time; and, side by side, Debian's adplay rendering the same module
 // with the same Nuked core to a file. Run by hand, not by ctest:
-//   build/bench/song_benchmark
+//   build/bench/music/bench_song
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

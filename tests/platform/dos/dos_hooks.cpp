@@ -40,7 +40,7 @@
 #include "platform/api/text_output.h"
 #include "platform/dos/real_mode.h"
 #include "platform/dos/test_hooks.h"
-#include "tests/dos/dos_fade_hook.h"
+#include "tests/platform/dos/dos_fade_hook.h"
 
 extern "C" {
 extern uint8_t dos_guard_gap_paragraphs[];  // a linker symbol: its address is the value

@@ -1,20 +1,16 @@
-#include "tests/dos/dosbox_runner.h"
+#include "tests/support/dosbox_runner.h"
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "tests/support/child_process.h"
-
-namespace fs = std::filesystem;
+#include "tests/support/files.h"
 
 namespace {
 
 // DOSBox runs in real time; a run that takes longer than this has hung.
 constexpr int kTimeoutSeconds = 90;
-
-void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // `if errorlevel N` holds for codes N and above, so the chain asks from
 // 255 down; each answer jumps to a label of its own, because a redirection
@@ -45,24 +41,18 @@ std::string Configuration(const DosBoxJob& job, const fs::path& drive) {
 
 }  // namespace
 
-std::string DosBoxRun::File(const std::string& name) const {
-  std::ifstream in(folder / "c" / name, std::ios::binary);
-  if (!in) return "";
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+std::string DosBoxRun::File(const std::string& name) const { return ReadBytes(folder / "c" / name); }
 
-DosBoxRun RunDosBox(const DosBoxJob& job) {
+DosBoxRun RunDosBox(const DosBoxJob& job, const fs::path& runs) {
   DosBoxRun run;
-  run.folder = fs::path(RUNS_DIR) / job.name;
+  run.folder = runs / job.name;
   fs::remove_all(run.folder);
   fs::path drive = run.folder / "c";
   fs::create_directories(drive);
   for (const fs::path& file : job.files) fs::copy_file(file, drive / file.filename());
-  for (const auto& [name, bytes] : job.writtenFiles) WriteFile(drive / name, bytes);
-  WriteFile(drive / "RUN.BAT", BatchFile(job));
-  WriteFile(run.folder / "dosbox.conf", Configuration(job, drive));
+  for (const auto& [name, bytes] : job.writtenFiles) WriteBytes(drive / name, bytes);
+  WriteBytes(drive / "RUN.BAT", BatchFile(job));
+  WriteBytes(run.folder / "dosbox.conf", Configuration(job, drive));
   // HOME is the run's folder: DOSBox writes its own settings file there.
   ChildOptions options;
   options.set = {"HOME=" + run.folder.string(), "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
