@@ -71,7 +71,7 @@ void Session::RetraceBegins(uint32_t retrace) {
   RecordPicture(retrace);
   EndIfStopped();
   if (options_.maxRetraces != 0 && retrace >= options_.maxRetraces) {
-    std::fprintf(stderr, "intro: the program had not ended by retrace %u\n", retrace);
+    Say("the program had not ended by retrace %u", retrace);
     EndRun(124);
   }
   for (const ScriptedKey& key : options_.keys)
@@ -117,7 +117,7 @@ void Session::EndRun(int exitCode) {
 void Session::WriteScreenshot() {
   std::string name = NextCaptureName("png"), reason;
   if (!WriteMachineDump(TheMachine(), name, reason)) return failures_.Report(name, reason);
-  std::fprintf(stderr, "intro: wrote %s\n", name.c_str());
+  Say("wrote %s", name.c_str());
 }
 
 void Session::ToggleVideoCapture() {
@@ -126,14 +126,14 @@ void Session::ToggleVideoCapture() {
   const Machine& m = TheMachine();
   CreateResult result = keyVideo_.Create(name, m.clock.now, m.clock.frameRateMilliHz, reason);
   if (result != CreateResult::Created) return failures_.Report(name, reason);
-  std::fprintf(stderr, "intro: recording %s\n", name.c_str());
+  Say("recording %s", name.c_str());
 }
 
 void Session::ToggleWavCapture() {
   if (keyWav_.IsOpen()) return CloseWav(keyWav_);
   std::string name = NextCaptureName("wav"), reason;
   if (keyWav_.Create(name, reason) != CreateResult::Created) return failures_.Report(name, reason);
-  std::fprintf(stderr, "intro: recording %s\n", name.c_str());
+  Say("recording %s", name.c_str());
 }
 
 void Session::FinishOutputs() {
@@ -183,7 +183,7 @@ void Session::WarnOfDumpsNotReached() {
   uint32_t last = TheMachine().clock.retracesBegun;
   for (const ScheduledDump& dump : options_.dumps)
     if (!dump.atExit && dump.retrace > last)
-      std::fprintf(stderr, "intro: no dump written to '%s': the run ended at retrace %u, before retrace %u\n",
+      Say("no dump written to '%s': the run ended at retrace %u, before retrace %u",
                    OneLine(dump.file).c_str(), last, dump.retrace);
 }
 
@@ -198,7 +198,7 @@ void Session::CloseWav(WavRecorder& wav) {
   std::string path = wav.Path(), reason;
   double seconds = static_cast<double>(wav.Frames()) / kFmSampleRate;
   if (!wav.Close(reason)) return failures_.Report(path, reason);
-  if (&wav == &keyWav_) std::fprintf(stderr, "intro: wrote %s (%.1f s)\n", path.c_str(), seconds);
+  if (&wav == &keyWav_) Say("wrote %s (%.1f s)", path.c_str(), seconds);
 }
 
 void Session::CloseVideo(VideoRecorder& video) {
@@ -206,5 +206,5 @@ void Session::CloseVideo(VideoRecorder& video) {
   std::string path = video.Path(), reason;
   double seconds = video.Seconds();
   if (!video.Close(reason)) return failures_.Report(path, reason);
-  if (&video == &keyVideo_) std::fprintf(stderr, "intro: wrote %s (%.1f s)\n", path.c_str(), seconds);
+  if (&video == &keyVideo_) Say("wrote %s (%.1f s)", path.c_str(), seconds);
 }

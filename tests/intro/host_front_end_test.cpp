@@ -155,28 +155,72 @@ TEST_F(FrontEndOutputs, ADumpAfterTheEndIsAWarningAndTheLaterOfTwoDumpsToOneFile
   EXPECT_EQ(dump[kBinaryDumpBytes - 1], 3) << "the cursor one line below the prompt: the exit's state";
 }
 
-TEST_F(FrontEndOutputs, BadOutputPathsAreOneLineUsageErrorsBeforeTheRun) {
+// Every mistake on the command line is one line that names the option, what
+// it got and what it takes, and nothing runs: no output is written.
+TEST_F(FrontEndOutputs, AMistakenOptionIsOneLineThatSaysWhatItTakesAndNothingRuns) {
+  fs::create_symlink("later.wav", dir_ / "link.jsonl");  // its target not made yet
+  { std::ofstream(dir_ / "made.wav"); }
+  fs::create_hard_link(dir_ / "made.wav", dir_ / "hard.png");
+  const std::string retrace = "N is a retrace from 1 to 4294967295, or seconds of virtual time with an s (12.5s)";
   struct Case {
     std::vector<std::string> args;
-    const char* says;
+    std::string says;  // the line after "intro: "
   } cases[] = {
-      {{"--dump", "5:no/such/folder/a.png"}, "no folder 'no/such/folder'"},
-      {{"--dump", "5:a.txt"}, ".png or .bin"},
-      {{"--trace", "same", "--wav", "./same"}, "--trace and --wav both write"},
-      {{"--wav", "x.png", "--dump", "exit:x.png"}, "--wav and --dump both write"},
-      {{"--trace", "no/such/folder/t.jsonl"}, "No such file or directory"},
-      {{"--key", "1\n2"}, "'1\\n2'"},
-      {{"--bogus\x1b[2J"}, "--bogus\\x1B[2J"},
+      {{"--key", "20x"}, "--key '20x': " + retrace},
+      {{"--key", "20:ab"}, "--key '20:ab': CHAR is one character that is not a digit, or a code from 0 to 255, decimal or 0x-hex"},
+      {{"--key", "20:q:0x100"}, "--key '20:q:0x100': SCAN is a code from 0 to 255, decimal or 0x-hex"},
+      {{"--key", "1\n2"}, "--key '1\\n2': " + retrace},
+      {{"--key", "--headless"}, "--key needs a value, N[:CHAR[:SCAN]], before the option '--headless'"},
+      {{"--dump"}, "--dump needs a value: N|exit:FILE"},
+      {{"--volume", "150"}, "--volume '150': takes a number from 0 to 100"},
+      {{"--volume=-1"}, "--volume '-1': takes a number from 0 to 100"},
+      {{"--adapter", "svga"}, "--adapter 'svga': takes vga, mcga, ega, cga, mda or none"},
+      {{"--mute=yes"}, "--mute takes no value"},
+      {{"--hedless"}, "unknown option '--hedless'; did you mean --headless?"},
+      {{"--vidoe=a.mkv"}, "unknown option '--vidoe=a.mkv'; did you mean --video?"},
+      {{"--bogus\x1b[2J"}, "unknown option '--bogus\\x1B[2J'"},
+      {{"stray"}, "unknown option 'stray'"},
+      {{"--dump", "10"}, "--dump '10': takes N:FILE or exit:FILE"},
+      {{"--dump", "5:a.txt"}, "--dump '5:a.txt': FILE must end in .png or .bin"},
+      {{"--dump", "5:no/such/folder/a.png"}, "--dump '5:no/such/folder/a.png': there is no folder 'no/such/folder'"},
+      // Root writes through permission bits; sysfs takes no new file even from root.
+      {{"--dump", "exit:/sys/a.png"}, "--dump 'exit:/sys/a.png': cannot write in the folder: Permission denied"},
+      {{"--video", "a.avi"}, "--video 'a.avi': FILE must end in .mkv or .mp4"},
+      {{"--wav", "same.png", "--dump", "exit:./same.png"}, "--wav 'same.png' and --dump './same.png' both write one file"},
+      {{"--trace", "link.jsonl", "--wav", "later.wav"}, "--trace 'link.jsonl' and --wav 'later.wav' both write one file"},
+      {{"--wav", "made.wav", "--dump", "exit:hard.png"}, "--wav 'made.wav' and --dump 'hard.png' both write one file"},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> args = {"--headless", "--trace", "run.jsonl"};
+    SCOPED_TRACE(c.says);
+    std::vector<std::string> args = {"--headless", "--dump", "exit:ran.png"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     Ended run = Intro(args);
-    EXPECT_EQ(run.exitCode, 2) << c.says;
-    EXPECT_EQ(Lines(run.err), 1) << run.err;
-    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-    EXPECT_FALSE(fs::exists(dir_ / "run.jsonl")) << c.says << ": nothing runs";
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "intro: " + c.says + " (try --help)\n");
+    EXPECT_FALSE(fs::exists(dir_ / "ran.png"));
   }
+  EXPECT_EQ(fs::file_size(dir_ / "made.wav"), 0u);
+  Ended trace = Intro({"--headless", "--trace", "no/such/folder/t.jsonl"});
+  EXPECT_EQ(trace.exitCode, 2);
+  EXPECT_EQ(trace.err, "intro: cannot create the trace file 'no/such/folder/t.jsonl': No such file or directory\n");
+}
+
+// Values after = and typed characters: --key=20:q is the key q, as 0x71 is.
+TEST_F(FrontEndOutputs, AKeyTakesItsValueAfterAnEqualsSignAndACharacterAsItself) {
+  for (const char* key : {"--key=3s:q", "--key=3s:0x71:0x10"}) {
+    Ended run = Intro({"--headless", "--no-fm", key, "--trace=run.jsonl"});
+    EXPECT_EQ(run.exitCode, 0) << key << run.err;
+    EXPECT_NE(Read("run.jsonl").find("\"event\":\"key_stored\",\"char\":113,\"scan\":16"), std::string::npos) << key;
+  }
+}
+
+// The help and the messages call the program by the name it was started by.
+TEST_F(FrontEndOutputs, TheProgramIsNamedAsItWasStarted) {
+  fs::create_symlink(INTRO_BINARY, dir_ / "pc-intro");
+  Ended help = Run({(dir_ / "pc-intro").string(), "--help"});
+  EXPECT_EQ(help.out.rfind("usage: pc-intro [OPTION]...\n", 0), 0u) << help.out;
+  Ended wrong = Run({(dir_ / "pc-intro").string(), "--hedless"});
+  EXPECT_EQ(wrong.err, "pc-intro: unknown option '--hedless'; did you mean --headless? (try --help)\n");
 }
 
 TEST_F(FrontEndOutputs, HelpAndVersionReportAFailedWrite) {
