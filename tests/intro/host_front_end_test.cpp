@@ -53,6 +53,14 @@ class FrontEndOutputs : public testing::Test {
     return Run(args, how);
   }
 
+  // Runs intro with its standard output piped into `head -c 100`; the exit
+  // code is intro's.
+  Ended IntoHead(const std::vector<std::string>& args) {
+    std::string command = "set -o pipefail; '" INTRO_BINARY "'";
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    return Run({"bash", "-c", command + " | head -c 100 >/dev/null"});
+  }
+
   // A program found on the PATH (ffprobe, ffmpeg), in the test's folder.
   Ended Run(const std::vector<std::string>& args, How how = {}) {
     ChildOptions options;
@@ -113,6 +121,7 @@ TEST_F(FrontEndOutputs, AFailedWriteIsOneLineAndExitOneWithTheOtherOutputsFinali
     uint64_t fileLimit;
     const char* failedFile;
     const char* error;
+    bool intoHead = false;  // standard output read by a `head` that ends after 100 bytes
   } cases[] = {
       {"trace to a full device", {"--trace", "/dev/full", "--wav", "music.wav", "--dump", "exit:end.bin"}, 0, "/dev/full",
        "No space left on device"},
@@ -122,13 +131,15 @@ TEST_F(FrontEndOutputs, AFailedWriteIsOneLineAndExitOneWithTheOtherOutputsFinali
        128 * 1024, "music.wav", "File too large"},
       {"dump past the file-size limit", {"--no-fm", "--dump", "10:early.bin", "--trace", "run.jsonl", "--dump", "exit:end.png"},
        32 * 1024, "early.bin", "File too large"},
+      {"trace into a closed pipe", {"--trace", "/dev/stdout", "--wav", "music.wav", "--dump", "exit:end.bin"}, 0,
+       "/dev/stdout", "Broken pipe", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const fs::directory_entry& e : fs::directory_iterator(dir_)) fs::remove(e.path());
     std::vector<std::string> args = {"--headless", "--key", "300"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    Ended run = Intro(args, {.fileLimit = c.fileLimit});
+    Ended run = c.intoHead ? IntoHead(args) : Intro(args, {.fileLimit = c.fileLimit});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, std::string("intro: cannot write '") + c.failedFile + "': " + c.error + "\n");
     if (fs::exists(dir_ / "music.wav") && std::string(c.failedFile) != "music.wav") {
