@@ -2,7 +2,8 @@
 // every way a run ends: the exit dump and a whole WAV at the retrace limit,
 // a failed write reported in one line with exit code 1 while the other
 // outputs are finalised, bad output paths refused before the run; the video
-// recordings read back with FFmpeg's own tools; retraces given in seconds.
+// recordings read back with FFmpeg's own tools; a WAV at its size limit;
+// retraces given in seconds; the messages for mistaken options.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
@@ -35,6 +36,7 @@ struct How {
   uint64_t fileLimit = 0;    // > 0: every file capped at that many bytes, as on a nearly full disk
   const char* out = "out.txt";
   int terminateAfterMs = 0;  // > 0: SIGTERM after that long
+  std::vector<std::string> set = {};  // NAME=value in the environment
 };
 
 class FrontEndOutputs : public testing::Test {
@@ -68,6 +70,7 @@ class FrontEndOutputs : public testing::Test {
     options.output = how.out;
     options.errors = "err.txt";
     options.fileSizeLimit = how.fileLimit;
+    options.set = how.set;
     pid_t pid = StartChild(args, options);
     if (how.terminateAfterMs) {
       std::this_thread::sleep_for(std::chrono::milliseconds(how.terminateAfterMs));
@@ -250,6 +253,51 @@ TEST_F(FrontEndOutputs, ATerminatedRunStillFinalisesItsRecording) {
   EXPECT_EQ(run.exitCode, 128 + SIGTERM);
   EXPECT_GT(WavFrames("music.wav"), 0);
   EXPECT_EQ(Read("end.bin").size(), kBinaryDumpBytes);
+}
+
+// A plain WAV has 32-bit sizes: one that reaches them ends as a failed
+// write, whole up to there (the limit put low for the test); .rf64 and .w64
+// have none. A killed recording's header is right up to about its last
+// second.
+TEST_F(FrontEndOutputs, AWavEndsWholeAtItsLimitAndLongerOnesAreRf64OrW64) {
+  Ended limited = Intro({"--headless", "--key", "300", "--wav", "music.wav", "--dump", "exit:end.bin"},
+                        {.set = {"INTRO_WAV_LIMIT_BYTES=100003"}});
+  EXPECT_EQ(limited.exitCode, 1);
+  EXPECT_EQ(limited.err, "intro: cannot write 'music.wav': a WAV file ends at 4 GiB, 6 h of sound; name it .rf64 for longer\n");
+  EXPECT_EQ(WavFrames("music.wav"), 25000);
+  EXPECT_EQ(Read("end.bin").size(), kBinaryDumpBytes);
+
+  ASSERT_EQ(Intro({"--headless", "--key", "300", "--wav", "music.wav"}).exitCode, 0);
+  const long frames = WavFrames("music.wav");
+  for (auto [file, format] : {std::pair{"music.rf64", SF_FORMAT_RF64}, std::pair{"music.w64", SF_FORMAT_W64}}) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(Intro({"--headless", "--key", "300", "--wav", file}, {.set = {"INTRO_WAV_LIMIT_BYTES=100000"}}).exitCode, 0);
+    SF_INFO info = {};
+    SNDFILE* sound = sf_open(In(file).c_str(), SFM_READ, &info);
+    ASSERT_NE(sound, nullptr);
+    sf_close(sound);
+    EXPECT_EQ(info.format & SF_FORMAT_TYPEMASK, format);
+    EXPECT_EQ(info.frames, frames);
+  }
+
+  ChildOptions options{.output = "/dev/null", .directory = dir_.string()};
+  pid_t pid = StartChild({INTRO_BINARY, "--headless", "--wav", "killed.wav"}, options);
+  constexpr uintmax_t kSecond = 49716 * 4;
+  auto size = [&] {
+    std::error_code error;
+    uintmax_t bytes = fs::file_size(dir_ / "killed.wav", error);
+    return error ? 0 : bytes;
+  };
+  for (int tries = 0; tries < 600 && size() < 4 * kSecond; ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  StopChild(pid);
+  SF_INFO info = {};
+  SNDFILE* killed = sf_open(In("killed.wav").c_str(), SFM_READ, &info);
+  ASSERT_NE(killed, nullptr);
+  sf_close(killed);
+  uintmax_t data = size() - 44, inHeader = static_cast<uintmax_t>(info.frames) * 4;
+  EXPECT_GE(inHeader + 2 * kSecond, data) << "bytes of sound " << data;
+  EXPECT_LE(inHeader, data);
 }
 
 // ffprobe's "key=value" lines for the streams and the format of a file.
