@@ -342,6 +342,46 @@ TEST_F(FrontEndOutputs, AVideoHoldsEveryRetraceAtItsTimeAndTheSound) {
   }
 }
 
+// The top-level boxes of an .mp4 file, in order.
+std::vector<std::string> Mp4Boxes(const std::string& file) {
+  std::vector<std::string> boxes;
+  for (size_t at = 0; at + 8 <= file.size();) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(file.data() + at);
+    uint64_t size = uint64_t{bytes[0]} << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
+    boxes.push_back(file.substr(at + 4, 4));
+    if (size < 8) break;
+    at += size;
+  }
+  return boxes;
+}
+
+// A sharing file has its index in front, written into a second file that
+// takes the first one's name only when whole: a disk that fills up during
+// that copy leaves the recording as it was, playable, and one line.
+TEST_F(FrontEndOutputs, AnMp4HasItsIndexInFrontAndAFullDiskDuringTheCopyLeavesItPlayable) {
+  const std::vector<std::string> args = {"--headless", "--max-retraces", "140", "--video", "run.mp4", "--dump", "exit:end.png"};
+  ASSERT_EQ(Intro(args).exitCode, 124);
+  EXPECT_EQ(Mp4Boxes(Read("run.mp4")), (std::vector<std::string>{"ftyp", "moov", "free", "mdat"}));
+  // A disk with room for the recording, the dump and half a copy, in a mount
+  // namespace of its own; what it holds is copied out before it goes.
+  uintmax_t room = (fs::file_size(dir_ / "run.mp4") * 3 / 2 + fs::file_size(dir_ / "end.png") + 65535) / 4096 * 4096;
+  fs::create_directory(dir_ / "small");
+  std::string command = "mount -t tmpfs -o size=" + std::to_string(room) + " tmpfs small || exit 77; cd small; '" INTRO_BINARY "'";
+  for (const std::string& arg : args) command += " '" + arg + "'";
+  Ended run = Run({"unshare", "-m", "sh", "-c", command + "; echo $? >../code; cp -a . ../after"});
+  if (run.exitCode == 77 || run.exitCode == 1) GTEST_SKIP() << "no tmpfs in a mount namespace here: " << run.err;
+  EXPECT_EQ(Read("code"), "1\n");
+  EXPECT_EQ(run.err, "intro: the program had not ended by retrace 140\nintro: cannot write 'run.mp4': No space left on device\n");
+  std::vector<std::string> left;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir_ / "after")) left.push_back(e.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"end.png", "run.mp4"})) << "the unfinished copy removed";
+  Ended probe = Run({"ffprobe", "-v", "error", "-count_frames", "-show_entries", "stream=nb_read_frames", "-of",
+                     "default=noprint_wrappers=1", "after/run.mp4"});
+  EXPECT_EQ(probe.exitCode, 0) << probe.err;
+  EXPECT_EQ(ProbeFields(probe.out)["nb_read_frames"].front(), "140");
+}
+
 // One retrace of the archive file is the dump of that retrace, each pixel
 // of the picture shown by the frame pixels whose centres it holds: 5 x 6 on
 // the 320 x 200 screen, 20/9 x 3 on the 720 x 400 text screen.
