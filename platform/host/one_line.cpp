@@ -37,12 +37,32 @@ void SetProgramName(const char* argv0) {
 
 const std::string& ProgramName() { return Name(); }
 
-void Say(const char* format, ...) {
+namespace {
+
+bool gProgressShown = false;
+
+void Write(const char* format, va_list arguments, const char* end) {
+  if (gProgressShown) std::fputs("\r\033[K", stderr);  // to the line's start, the rest of it cleared
   std::fprintf(stderr, "%s: ", ProgramName().c_str());
+  std::vfprintf(stderr, format, arguments);
+  std::fputs(end, stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+void Say(const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
-  std::vfprintf(stderr, format, arguments);
+  Write(format, arguments, "\n");
   va_end(arguments);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
+  gProgressShown = false;
+}
+
+void ShowProgress(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  Write(format, arguments, "");
+  va_end(arguments);
+  gProgressShown = true;
 }

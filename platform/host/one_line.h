@@ -10,5 +10,10 @@ std::string OneLine(const std::string& text);
 void SetProgramName(const char* argv0);
 const std::string& ProgramName();
 
-// One line on standard error: the program's name, ": " and the text.
+// One line on standard error: the program's name, ": " and the text. It
+// takes the place of a progress line on show.
 void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// A line on a terminal's standard error that the next progress line or
+// message overwrites.
+void ShowProgress(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -117,6 +117,18 @@ TEST_F(FrontEndOutputs, TheRetraceLimitWritesTheExitDumpAndAWholeWav) {
   EXPECT_EQ(dump[0], 0x13) << "the scene's mode at the limit";
 }
 
+// On a terminal a headless recording shows how far it is, and says what it
+// wrote; off a terminal it says nothing of it (the test above).
+TEST_F(FrontEndOutputs, AHeadlessRecordingOnATerminalShowsItsProgressAndWhatItWrote) {
+  Ended run = Run({"script", "-qec", INTRO_BINARY " --headless --max-retraces 400 --wav music.wav", "/dev/null"});
+  EXPECT_EQ(run.exitCode, 124);
+  EXPECT_EQ(run.out.rfind("intro: recording 0:00 of 0:05 at most, ", 0), 0u) << run.out;
+  const std::string end =
+      "\r\033[Kintro: the program had not ended by retrace 400\r\nintro: wrote music.wav (5.7 s, 1.1 MB)\r\n";
+  ASSERT_GE(run.out.size(), end.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - end.size()), end);
+}
+
 TEST_F(FrontEndOutputs, AFailedWriteIsOneLineAndExitOneWithTheOtherOutputsFinalised) {
   struct Case {
     const char* name;
