@@ -146,16 +146,18 @@ bool ParseKey(const std::string& text, ScriptedKey& key, RetraceParser& retraces
   if (!retraces.Parse(text.substr(0, colon), Moment::Key)) return why = kRetraceForm, false;
   key.character = ' ', key.scan = kSpaceScan;
   if (colon == std::string::npos) return true;
-  std::string rest = text.substr(colon + 1);
+  std::string rest = text.substr(colon + 1);  // CHAR[:SCAN]
+  // A character that is not a digit, alone or before SCAN's colon, is
+  // typed as itself (a colon too).
   bool typed = !rest.empty() && !std::isdigit(static_cast<unsigned char>(rest[0])) && (rest.size() == 1 || rest[1] == ':');
-  size_t scanAt = typed ? (rest.size() > 1 ? 2 : std::string::npos) : rest.find(':');
-  uint64_t value = static_cast<unsigned char>(rest[0]);
-  if (!typed && !ParseNumber(rest.substr(0, scanAt), 255, value))
+  std::string character = typed ? rest.substr(0, 1) : rest.substr(0, rest.find(':'));
+  uint64_t value = static_cast<unsigned char>(character[0]);
+  if (!typed && !ParseNumber(character, 255, value))
     return why = std::string("CHAR is one character that is not a digit, or ") + kCodeForm, false;
   key.character = static_cast<uint8_t>(value);
   key.scan = UsScanCode(key.character);
-  if (scanAt == std::string::npos) return true;
-  if (!ParseNumber(rest.substr(scanAt + (typed ? 0 : 1)), 255, value)) return why = std::string("SCAN is ") + kCodeForm, false;
+  if (character.size() == rest.size()) return true;
+  if (!ParseNumber(rest.substr(character.size() + 1), 255, value)) return why = std::string("SCAN is ") + kCodeForm, false;
   key.scan = static_cast<uint8_t>(value);
   return true;
 }
