@@ -137,6 +137,7 @@ TEST_F(FrontEndOutputs, AFailedWriteIsOneLineAndExitOneWithTheOtherOutputsFinali
     const char* failedFile;
     const char* error;
     bool intoHead = false;  // standard output read by a `head` that ends after 100 bytes
+    long wholeFrames = 0;   // > 0: the WAV's 4 GiB put that low, music.wav closed whole there
   } cases[] = {
       {"trace to a full device", {"--trace", "/dev/full", "--wav", "music.wav", "--dump", "exit:end.bin"}, 0, "/dev/full",
        "No space left on device"},
@@ -148,16 +149,22 @@ TEST_F(FrontEndOutputs, AFailedWriteIsOneLineAndExitOneWithTheOtherOutputsFinali
        32 * 1024, "early.bin", "File too large"},
       {"trace into a closed pipe", {"--trace", "/dev/stdout", "--wav", "music.wav", "--dump", "exit:end.bin"}, 0,
        "/dev/stdout", "Broken pipe", true},
+      {"WAV at its size limit", {"--wav", "music.wav", "--trace", "run.jsonl", "--dump", "exit:end.bin"}, 0, "music.wav",
+       "a WAV file ends at 4 GiB, 6 h of sound; name it .rf64 for longer", false, 25000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const fs::directory_entry& e : fs::directory_iterator(dir_)) fs::remove(e.path());
     std::vector<std::string> args = {"--headless", "--key", "300"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    Ended run = c.intoHead ? IntoHead(args) : Intro(args, {.fileLimit = c.fileLimit});
+    How how = {.fileLimit = c.fileLimit};
+    if (c.wholeFrames) how.set = {"INTRO_WAV_LIMIT_BYTES=" + std::to_string(c.wholeFrames * 4 + 3)};
+    Ended run = c.intoHead ? IntoHead(args) : Intro(args, how);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, std::string("intro: cannot write '") + c.failedFile + "': " + c.error + "\n");
-    if (fs::exists(dir_ / "music.wav") && std::string(c.failedFile) != "music.wav") {
+    if (c.wholeFrames) {
+      EXPECT_EQ(WavFrames("music.wav"), c.wholeFrames);
+    } else if (fs::exists(dir_ / "music.wav") && std::string(c.failedFile) != "music.wav") {
       EXPECT_GT(WavFrames("music.wav"), 0);
     }
     if (fs::exists(dir_ / "run.jsonl")) {
@@ -267,18 +274,10 @@ TEST_F(FrontEndOutputs, ATerminatedRunStillFinalisesItsRecording) {
   EXPECT_EQ(Read("end.bin").size(), kBinaryDumpBytes);
 }
 
-// A plain WAV has 32-bit sizes: one that reaches them ends as a failed
-// write, whole up to there (the limit put low for the test); .rf64 and .w64
-// have none. A killed recording's header is right up to about its last
-// second.
-TEST_F(FrontEndOutputs, AWavEndsWholeAtItsLimitAndLongerOnesAreRf64OrW64) {
-  Ended limited = Intro({"--headless", "--key", "300", "--wav", "music.wav", "--dump", "exit:end.bin"},
-                        {.set = {"INTRO_WAV_LIMIT_BYTES=100003"}});
-  EXPECT_EQ(limited.exitCode, 1);
-  EXPECT_EQ(limited.err, "intro: cannot write 'music.wav': a WAV file ends at 4 GiB, 6 h of sound; name it .rf64 for longer\n");
-  EXPECT_EQ(WavFrames("music.wav"), 25000);
-  EXPECT_EQ(Read("end.bin").size(), kBinaryDumpBytes);
-
+// A plain WAV has 32-bit sizes (one that reaches them is a failed write,
+// above); .rf64 and .w64 have none. A killed recording's header is right
+// up to about its last second.
+TEST_F(FrontEndOutputs, LongerRecordingsAreRf64OrW64AndAKilledWavKeepsItsSound) {
   ASSERT_EQ(Intro({"--headless", "--key", "300", "--wav", "music.wav"}).exitCode, 0);
   const long frames = WavFrames("music.wav");
   for (auto [file, format] : {std::pair{"music.rf64", SF_FORMAT_RF64}, std::pair{"music.w64", SF_FORMAT_W64}}) {
