@@ -175,9 +175,9 @@ bool FolderTakesFiles(const std::string& file, std::string& why) {
   std::error_code error;
   if (!folder.empty() && !std::filesystem::is_directory(folder, error))
     return why = "there is no folder '" + folder.string() + "'", false;
-  std::string probe = (folder.empty() ? std::filesystem::path(".") : folder).string() + "/.intro-probe-XXXXXX";
+  std::string where = folder.empty() ? "." : folder.string(), probe = where + "/.intro-probe-XXXXXX";
   int fd = mkstemp(probe.data());
-  if (fd < 0) return why = "cannot write in the folder: " + ErrorText(errno), false;
+  if (fd < 0) return why = "cannot write in the folder '" + where + "': " + ErrorText(errno), false;
   close(fd);
   unlink(probe.c_str());
   return true;

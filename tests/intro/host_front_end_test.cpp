@@ -217,7 +217,7 @@ TEST_F(FrontEndOutputs, AMistakenOptionIsOneLineThatSaysWhatItTakesAndNothingRun
       {{"--dump", "5:a.txt"}, "--dump '5:a.txt': FILE must end in .png or .bin"},
       {{"--dump", "5:no/such/folder/a.png"}, "--dump '5:no/such/folder/a.png': there is no folder 'no/such/folder'"},
       // Root writes through permission bits; sysfs takes no new file even from root.
-      {{"--dump", "exit:/sys/a.png"}, "--dump 'exit:/sys/a.png': cannot write in the folder: Permission denied"},
+      {{"--dump", "exit:/sys/a.png"}, "--dump 'exit:/sys/a.png': cannot write in the folder '/sys': Permission denied"},
       {{"--video", "a.avi"}, "--video 'a.avi': FILE must end in .mkv or .mp4"},
       {{"--wav", "same.png", "--dump", "exit:./same.png"}, "--wav 'same.png' and --dump './same.png' both write one file"},
       {{"--trace", "link.jsonl", "--wav", "later.wav"}, "--trace 'link.jsonl' and --wav 'later.wav' both write one file"},
