@@ -1,12 +1,14 @@
 // A whole headless run of `intro` with a key at retrace 3000 (48 s of
 // virtual time): wall time against the virtual time it covers, and the peak
-// memory of the process. Without the FM chip, with it (its sound is made
-// only for a recording), and recording the sound (--wav) or a video
+// memory of the case's own runs. Without the FM chip, with it (its sound is
+// made only for a recording), and recording the sound (--wav) or a video
 // (--video .mp4 and .mkv), where `speed` is how many times real time the
 // recording is made.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,16 @@ double VirtualSeconds(const IntroRun& run) {
   for (const TraceEvent& event : run.trace)
     if (event.kind == TraceKind::Exit) return event.timeUs / 1e6;
   return 0;
+}
+
+// Runs the program and waits for it: its exit code, and in `usage` its own
+// resources, so that each case's peak memory is its own and not the largest
+// of every run before it, as the children's total would be.
+int RunMeasured(const std::vector<std::string>& argv, rusage& usage) {
+  pid_t pid = StartChild(argv);
+  int status = 0;
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 const std::vector<std::string> kCases[] = {
@@ -37,15 +49,17 @@ void IntroHeadlessRun(benchmark::State& state) {
   // The timed runs write no trace.
   std::vector<std::string> argv = {INTRO_BINARY, "--headless"};
   argv.insert(argv.end(), options.begin(), options.end());
-  for (auto _ : state)
-    if (RunChild(argv) != 0) return state.SkipWithError("intro did not exit with 0");
-  rusage children{};
-  getrusage(RUSAGE_CHILDREN, &children);
+  long peakKb = 0;
+  for (auto _ : state) {
+    rusage usage{};
+    if (RunMeasured(argv, usage) != 0) return state.SkipWithError("intro did not exit with 0");
+    peakKb = std::max(peakKb, usage.ru_maxrss);
+  }
   state.counters["virtual_s"] = virtualSeconds;
   state.counters["wall_per_virtual"] =
       benchmark::Counter(virtualSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["speed"] = benchmark::Counter(virtualSeconds, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["peak_MB"] = static_cast<double>(children.ru_maxrss) / 1024;
+  state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024;
 }
 BENCHMARK(IntroHeadlessRun)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 

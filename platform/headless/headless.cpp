@@ -10,7 +10,7 @@ int RunHeadless(const IntroOptions& options) {
   Session session(options);
   std::string message;
   if (!session.Open(message)) {
-    std::fprintf(stderr, "intro: %s\n", OneLine(message).c_str());
+    Say("%s", OneLine(message).c_str());
     return 2;
   }
   RunProgramOnMachine(options, session);

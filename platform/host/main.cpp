@@ -1,6 +1,7 @@
 // The host program `intro`: reads the options of the emulated PC, powers it
 // on and runs the program on it in the chosen front end.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -12,8 +13,8 @@ namespace {
 
 // The help and the version go to standard output; a failed write is an
 // error like any other output's.
-int WriteToStandardOutput(const char* text) {
-  bool written = std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0;
+int WriteToStandardOutput(const std::string& text) {
+  bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
   if (written) return 0;
   OutputFailures().Report("standard output", errno);
   return 1;
@@ -22,13 +23,16 @@ int WriteToStandardOutput(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  SetProgramName(argv[0]);
+  // A closed pipe is a failed write like any other, reported and finalised.
+  std::signal(SIGPIPE, SIG_IGN);
   IntroOptions options;
   std::string message;
   switch (ParseIntroOptions(argc, argv, options, message)) {
-    case ParseOutcome::Help: return WriteToStandardOutput(kIntroHelp);
-    case ParseOutcome::Version: return WriteToStandardOutput("intro " INTRO_VERSION "\n");
+    case ParseOutcome::Help: return WriteToStandardOutput(IntroHelp());
+    case ParseOutcome::Version: return WriteToStandardOutput(ProgramName() + " " INTRO_VERSION "\n");
     case ParseOutcome::Error:
-      std::fprintf(stderr, "intro: %s (try --help)\n", OneLine(message).c_str());
+      Say("%s (try --help)", OneLine(message).c_str());
       return 2;
     case ParseOutcome::Run: break;
   }

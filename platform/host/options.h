@@ -37,10 +37,13 @@ struct IntroOptions {
 
 enum class ParseOutcome { Run, Help, Version, Error };
 
-// Fills options from argv; on Error, message holds the one-line reason.
+// Fills options from argv; on Error, message holds the one-line reason:
+// the option, what it got and what it takes. A value follows its option as
+// the next word (never one that starts with --) or after an = sign.
 // Retraces given in seconds are converted once every option is read, at the
 // frame rate of the adapter chosen.
 ParseOutcome ParseIntroOptions(int argc, const char* const* argv, IntroOptions& options, std::string& message);
 
-// The text of --help: every option, the window's keys and the exit codes.
-extern const char kIntroHelp[];
+// The text of --help, under the program's name: every option, the window's
+// keys and the exit codes, in lines of at most 80 columns.
+std::string IntroHelp();

@@ -8,8 +8,7 @@
 void OutputFailures::Report(const std::string& file, int error) { Report(file, ErrorText(error)); }
 
 void OutputFailures::Report(const std::string& file, const std::string& reason) {
-  std::fprintf(stderr, "intro: cannot write '%s': %s\n", OneLine(file).c_str(), reason.c_str());
-  std::fflush(stderr);
+  Say("cannot write '%s': %s", OneLine(file).c_str(), reason.c_str());
   any_ = true;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/host/session.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -15,6 +16,23 @@ namespace {
 volatile sig_atomic_t gStopSignal = 0;
 
 void NoteStopSignal(int signal) { gStopSignal = signal; }
+
+constexpr std::chrono::milliseconds kProgressPeriod{500};
+
+// "47:33" or "6:20:00".
+std::string Clock(double seconds) {
+  unsigned whole = static_cast<unsigned>(seconds);
+  char text[32];
+  if (whole >= 3600) std::snprintf(text, sizeof text, "%u:%02u:%02u", whole / 3600, whole / 60 % 60, whole % 60);
+  else std::snprintf(text, sizeof text, "%u:%02u", whole / 60, whole % 60);
+  return text;
+}
+
+double Megabytes(const std::string& path) {
+  std::error_code error;
+  uintmax_t bytes = std::filesystem::file_size(path, error);
+  return error ? 0 : static_cast<double>(bytes) / 1e6;
+}
 
 // Interrupting, hanging up and terminating end the run at the next retrace,
 // with the recordings finalised; a file-size limit makes writes fail, which
@@ -43,6 +61,9 @@ Session::Session(const IntroOptions& options) : options_(options) {}
 
 bool Session::Open(std::string& message) {
   HandleSignals();
+  showsProgress_ = options_.headless && isatty(STDERR_FILENO) && !(options_.wavFile.empty() && options_.videoFile.empty());
+  startedAt_ = std::chrono::steady_clock::now();
+  progressShownAt_ = startedAt_ - kProgressPeriod;
   if (!options_.traceFile.empty()) {
     trace_ = std::fopen(options_.traceFile.c_str(), "w");
     if (!trace_) {
@@ -70,8 +91,9 @@ void Session::RetraceBegins(uint32_t retrace) {
   WriteDumps(false, retrace);
   RecordPicture(retrace);
   EndIfStopped();
+  if (showsProgress_) ShowRecordingProgress();
   if (options_.maxRetraces != 0 && retrace >= options_.maxRetraces) {
-    std::fprintf(stderr, "intro: the program had not ended by retrace %u\n", retrace);
+    Say("the program had not ended by retrace %u", retrace);
     EndRun(124);
   }
   for (const ScriptedKey& key : options_.keys)
@@ -117,7 +139,7 @@ void Session::EndRun(int exitCode) {
 void Session::WriteScreenshot() {
   std::string name = NextCaptureName("png"), reason;
   if (!WriteMachineDump(TheMachine(), name, reason)) return failures_.Report(name, reason);
-  std::fprintf(stderr, "intro: wrote %s\n", name.c_str());
+  Say("wrote %s", name.c_str());
 }
 
 void Session::ToggleVideoCapture() {
@@ -126,14 +148,14 @@ void Session::ToggleVideoCapture() {
   const Machine& m = TheMachine();
   CreateResult result = keyVideo_.Create(name, m.clock.now, m.clock.frameRateMilliHz, reason);
   if (result != CreateResult::Created) return failures_.Report(name, reason);
-  std::fprintf(stderr, "intro: recording %s\n", name.c_str());
+  Say("recording %s", name.c_str());
 }
 
 void Session::ToggleWavCapture() {
   if (keyWav_.IsOpen()) return CloseWav(keyWav_);
   std::string name = NextCaptureName("wav"), reason;
   if (keyWav_.Create(name, reason) != CreateResult::Created) return failures_.Report(name, reason);
-  std::fprintf(stderr, "intro: recording %s\n", name.c_str());
+  Say("recording %s", name.c_str());
 }
 
 void Session::FinishOutputs() {
@@ -183,7 +205,7 @@ void Session::WarnOfDumpsNotReached() {
   uint32_t last = TheMachine().clock.retracesBegun;
   for (const ScheduledDump& dump : options_.dumps)
     if (!dump.atExit && dump.retrace > last)
-      std::fprintf(stderr, "intro: no dump written to '%s': the run ended at retrace %u, before retrace %u\n",
+      Say("no dump written to '%s': the run ended at retrace %u, before retrace %u",
                    OneLine(dump.file).c_str(), last, dump.retrace);
 }
 
@@ -198,7 +220,7 @@ void Session::CloseWav(WavRecorder& wav) {
   std::string path = wav.Path(), reason;
   double seconds = static_cast<double>(wav.Frames()) / kFmSampleRate;
   if (!wav.Close(reason)) return failures_.Report(path, reason);
-  if (&wav == &keyWav_) std::fprintf(stderr, "intro: wrote %s (%.1f s)\n", path.c_str(), seconds);
+  if (&wav == &keyWav_ || showsProgress_) SayWritten(path, seconds);
 }
 
 void Session::CloseVideo(VideoRecorder& video) {
@@ -206,5 +228,24 @@ void Session::CloseVideo(VideoRecorder& video) {
   std::string path = video.Path(), reason;
   double seconds = video.Seconds();
   if (!video.Close(reason)) return failures_.Report(path, reason);
-  if (&video == &keyVideo_) std::fprintf(stderr, "intro: wrote %s (%.1f s)\n", path.c_str(), seconds);
+  if (&video == &keyVideo_ || showsProgress_) SayWritten(path, seconds);
+}
+
+void Session::SayWritten(const std::string& path, double seconds) {
+  Say("wrote %s (%.1f s, %.1f MB)", OneLine(path).c_str(), seconds, Megabytes(path));
+}
+
+// "recording 1:23 of 47:33 at most, 9.8x real time, 12.3 MB": the virtual
+// time reached, the retrace limit's, the speed and the files' size.
+void Session::ShowRecordingProgress() {
+  auto now = std::chrono::steady_clock::now();
+  if (now - progressShownAt_ < kProgressPeriod) return;
+  progressShownAt_ = now;
+  const VirtualClock& clock = TheMachine().clock;
+  double reached = static_cast<double>(clock.now) / 1e9;
+  double end = static_cast<double>(RetraceStartTime(clock, options_.maxRetraces)) / 1e9;
+  double wall = std::chrono::duration<double>(now - startedAt_).count();
+  double size = Megabytes(options_.wavFile) + Megabytes(options_.videoFile);
+  ShowProgress("recording %s of %s at most, %.1fx real time, %.1f MB", Clock(reached).c_str(), Clock(end).c_str(),
+               wall > 0 ? reached / wall : 0.0, size);
 }

@@ -6,6 +6,7 @@
 #pragma once
 #include <stdint.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -52,6 +53,8 @@ class Session : public MachineObserver {
   void CloseTrace();
   void CloseWav(WavRecorder& wav);
   void CloseVideo(VideoRecorder& video);
+  void ShowRecordingProgress();
+  void SayWritten(const std::string& path, double seconds);
 
   const IntroOptions& options_;
   OutputFailures failures_;
@@ -59,4 +62,8 @@ class Session : public MachineObserver {
   // The recordings from power-on (--wav, --video) and those of the keys.
   WavRecorder wav_, keyWav_;
   VideoRecorder video_, keyVideo_;
+  // A headless recording shows its progress when standard error is a
+  // terminal, and says what it wrote at the end.
+  bool showsProgress_ = false;
+  std::chrono::steady_clock::time_point startedAt_, progressShownAt_;
 };

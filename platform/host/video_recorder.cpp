@@ -10,6 +10,12 @@ extern "C" {
 }
 
 #include <pthread.h>
+#include <sys/stat.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include <atomic>
 #include <condition_variable>
@@ -90,6 +96,54 @@ void ScaleNearest(Plane source, int bytes, uint8_t* target, int width, int heigh
     for (int x = 0; x < width; ++x) std::copy(in + columns[x], in + columns[x] + bytes, out + x * bytes);
     shownRow = sy, shown = out;
   }
+}
+
+// Copies the packets of one open input into a new .mp4 whose index FFmpeg
+// puts at the front once they are all written.
+int WriteFaststartCopy(AVFormatContext* in, const std::string& target) {
+  AVFormatContext* out = nullptr;
+  int error = avformat_alloc_output_context2(&out, nullptr, "mp4", target.c_str());
+  for (unsigned i = 0; error >= 0 && i < in->nb_streams; ++i) {
+    AVStream* stream = avformat_new_stream(out, nullptr);
+    if (!stream) error = AVERROR(ENOMEM);
+    else if ((error = avcodec_parameters_copy(stream->codecpar, in->streams[i]->codecpar)) >= 0)
+      stream->codecpar->codec_tag = 0, stream->time_base = in->streams[i]->time_base;
+  }
+  AVDictionary* flags = nullptr;
+  av_dict_set(&flags, "movflags", "faststart", 0);
+  if (error >= 0 && (error = avio_open(&out->pb, target.c_str(), AVIO_FLAG_WRITE)) >= 0)
+    error = avformat_write_header(out, &flags);
+  av_dict_free(&flags);
+  AVPacket* packet = av_packet_alloc();
+  while (error >= 0 && (error = av_read_frame(in, packet)) >= 0) {
+    av_packet_rescale_ts(packet, in->streams[packet->stream_index]->time_base, out->streams[packet->stream_index]->time_base);
+    error = av_interleaved_write_frame(out, packet);
+  }
+  av_packet_free(&packet);
+  if (error == AVERROR_EOF && (error = av_write_trailer(out)) >= 0) error = avio_closep(&out->pb);
+  if (out && out->pb) avio_closep(&out->pb);
+  avformat_free_context(out);
+  return error;
+}
+
+// The index of a sharing file at its front, so that a browser plays it as
+// it loads. The copy is made beside the file and renamed over it: until
+// then the file is whole and playable, whatever stops the copy (a full
+// disk, a kill), and a failed copy is removed.
+int MoveIndexToFront(const std::string& path) {
+  std::string copy = path + ".XXXXXX";
+  int fd = mkstemp(copy.data());
+  if (fd < 0) return AVERROR(errno);
+  struct stat file;
+  if (stat(path.c_str(), &file) == 0) fchmod(fd, file.st_mode & 07777);  // the mode the recording was made with
+  close(fd);
+  AVFormatContext* in = nullptr;
+  int error = avformat_open_input(&in, path.c_str(), nullptr, nullptr);
+  if (error >= 0 && (error = avformat_find_stream_info(in, nullptr)) >= 0) error = WriteFaststartCopy(in, copy);
+  avformat_close_input(&in);
+  if (error >= 0 && std::rename(copy.c_str(), path.c_str()) != 0) error = AVERROR(errno);
+  if (error < 0) std::remove(copy.c_str());
+  return error;
 }
 
 struct Item {
@@ -368,7 +422,8 @@ void VideoRecorder::Encoder::Finish() {
   EncodeAudioFrames(1);
   int error = 0;
   if (!failed && ((error = Encode(audio, audioStream, nullptr)) < 0 || (error = Encode(video, videoStream, nullptr)) < 0 ||
-                  (error = av_write_trailer(format)) < 0 || (error = avio_closep(&format->pb)) < 0))
+                  (error = av_write_trailer(format)) < 0 || (error = avio_closep(&format->pb)) < 0 ||
+                  (!IsArchive(format->url) && (error = MoveIndexToFront(format->url)) < 0)))
     Fail(error);
 }
 

@@ -36,7 +36,7 @@ std::unique_ptr<SoundOutput> OpenSound(const IntroOptions& options) {
     QuietStderr quiet;
     sound = SoundOutput::Open(options.volume, reason);
   }
-  if (!sound) std::fprintf(stderr, "intro: no sound device (%s); the intro runs silent\n", OneLine(reason).c_str());
+  if (!sound) Say("no sound device (%s); the intro runs silent", OneLine(reason).c_str());
   return sound;
 }
 
@@ -129,7 +129,7 @@ class WindowSession : public Session {
   void TogglePause() {
     paused_ = !paused_;
     const Machine& m = TheMachine();
-    std::fprintf(stderr, "intro: %s at retrace %u (%.3f s)\n", paused_ ? "paused" : "resumed", m.clock.retracesBegun,
+    Say("%s at retrace %u (%.3f s)", paused_ ? "paused" : "resumed", m.clock.retracesBegun,
                  static_cast<double>(m.clock.now) / 1e9);
     if (paused_ && sound_) sound_->Hush();
   }
@@ -165,7 +165,7 @@ bool StartVideo() {
 }
 
 int NoWindow(const char* reason) {
-  std::fprintf(stderr, "intro: cannot open a window (%s); run it with --headless\n", OneLine(reason).c_str());
+  Say("cannot open a window (%s); run it with --headless", OneLine(reason).c_str());
   SDL_Quit();
   return 2;
 }
@@ -184,7 +184,7 @@ int RunWindow(const IntroOptions& options) {
   if (!window.Open(options.fullScreen, message)) return NoWindow(message.c_str());
   static WindowSession session(options, window);
   if (!session.Open(message)) {
-    std::fprintf(stderr, "intro: %s\n", OneLine(message).c_str());
+    Say("%s", OneLine(message).c_str());
     return 2;
   }
   RunProgramOnMachine(options, session);

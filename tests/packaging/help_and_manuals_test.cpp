@@ -1,8 +1,9 @@
-// The help and the manual pages. The manual pages say what --help says:
-// every entry of the help (an option, a key, an exit code) stands in the
-// page as a .TP paragraph with the same words, and the page lists nothing
-// the help does not. The host basepatch answers --help and --version before
-// the program runs, and patches nothing then.
+// The help and the manual pages. The intro's help fits 80 columns, and the
+// manual pages say what --help says: every entry of the help (an option, a
+// key, an exit code) stands in the page as a .TP paragraph with the same
+// words, and the page lists nothing the help does not. The host basepatch
+// answers --help and --version before the program runs, and patches nothing
+// then.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,15 +27,26 @@ std::string HelpOf(const char* program) {
   return ReadBytes(output);
 }
 
-// "  TERM   MEANING": the term ends at the first run of two spaces.
+// "  TERM   MEANING": the term ends at the first run of two spaces; a
+// meaning too long for one line goes on in lines that start with spaces
+// alone up to its column.
 Entries HelpEntries(const std::string& help) {
   Entries entries;
+  std::string* meaning = nullptr;
   std::istringstream lines(help);
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("  ", 0) != 0) continue;
+    if (line.rfind("  ", 0) != 0) {
+      meaning = nullptr;
+      continue;
+    }
+    size_t text = line.find_first_not_of(' ');
+    if (text > 2 && meaning) {
+      *meaning += " " + line.substr(text);
+      continue;
+    }
     size_t gap = line.find("  ", 2);
-    size_t meaning = line.find_first_not_of(' ', gap);
-    entries[line.substr(2, gap - 2)] = line.substr(meaning);
+    meaning = &entries[line.substr(2, gap - 2)];
+    *meaning = line.substr(line.find_first_not_of(' ', gap));
   }
   return entries;
 }
@@ -83,10 +95,14 @@ TEST(ManPages, SayWhatTheHelpSays) {
   struct Program {
     const char* binary;
     const char* page;
-  } programs[] = {{INTRO_BINARY, MAN_DIR "/intro.1"}, {BASEPATCH_BINARY, MAN_DIR "/basepatch.1"}};
+    bool wrapped;  // in lines of at most 80 columns
+  } programs[] = {{INTRO_BINARY, MAN_DIR "/intro.1", true}, {BASEPATCH_BINARY, MAN_DIR "/basepatch.1", false}};
   for (const Program& program : programs) {
     SCOPED_TRACE(program.page);
-    Entries help = HelpEntries(HelpOf(program.binary));
+    std::string text = HelpOf(program.binary);
+    std::istringstream lines(text);
+    for (std::string line; program.wrapped && std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+    Entries help = HelpEntries(text);
     Entries page = ManEntries(program.page);
     EXPECT_GT(help.size(), 3u);
     for (const auto& [term, meaning] : help) {
