@@ -87,7 +87,7 @@ TEST(ManPages, SayWhatTheHelpSays) {
   struct Program {
     const char* binary;
     const char* page;
-  } programs[] = {{INTRO_BINARY, MAN_DIR "/intro.1"}, {BASEPATCH_BINARY, MAN_DIR "/basepatch.1"}};
+  } programs[] = {{INTRO_BINARY, MAN_DIR "/vurkpent-intro.6"}, {BASEPATCH_BINARY, MAN_DIR "/vurkpent-basepatch.1"}};
   for (const Program& program : programs) {
     SCOPED_TRACE(program.page);
     Entries help = HelpEntries(HelpOf(program.binary));
