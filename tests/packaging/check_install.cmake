@@ -9,22 +9,12 @@ if(NOT result EQUAL 0)
 endif()
 file(GLOB_RECURSE installed RELATIVE ${PREFIX} ${PREFIX}/*)
 list(SORT installed)
-set(expected
-  bin/basepatch
-  bin/intro
-  share/applications/intro.desktop
-  share/icons/hicolor/256x256/apps/intro.png
-  share/man/man1/basepatch.1
-  share/man/man1/intro.1)
-if(WITH_DOS)
-  list(APPEND expected share/vurkpent/dos/BASEPTCH.EXE share/vurkpent/dos/INTRO.EXE)
-  list(SORT expected)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/installed_files.cmake)
 if(NOT installed STREQUAL expected)
   message(FATAL_ERROR "installed:\n  ${installed}\nexpected:\n  ${expected}")
 endif()
-execute_process(COMMAND ${PREFIX}/bin/intro --version OUTPUT_VARIABLE version RESULT_VARIABLE result)
-if(NOT result EQUAL 0 OR NOT version MATCHES "^intro [0-9]")
+execute_process(COMMAND ${PREFIX}/bin/vurkpent-intro --version OUTPUT_VARIABLE version RESULT_VARIABLE result)
+if(NOT result EQUAL 0 OR NOT version MATCHES "intro [0-9]")
   message(FATAL_ERROR "the installed intro answers --version with '${version}'")
 endif()
 file(REMOVE_RECURSE ${PREFIX})

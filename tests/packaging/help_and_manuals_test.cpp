@@ -96,7 +96,7 @@ TEST(ManPages, SayWhatTheHelpSays) {
     const char* binary;
     const char* page;
     bool wrapped;  // in lines of at most 80 columns
-  } programs[] = {{INTRO_BINARY, MAN_DIR "/intro.1", true}, {BASEPATCH_BINARY, MAN_DIR "/basepatch.1", false}};
+  } programs[] = {{INTRO_BINARY, MAN_DIR "/vurkpent-intro.6", true}, {BASEPATCH_BINARY, MAN_DIR "/vurkpent-basepatch.1", false}};
   for (const Program& program : programs) {
     SCOPED_TRACE(program.page);
     std::string text = HelpOf(program.binary);

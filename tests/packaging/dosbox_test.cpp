@@ -1,0 +1,189 @@
+// DOSBox as scripts/run-intro --dos opens it: the configuration the build
+// writes beside INTRO.EXE, and one run of it on an X server of the test's
+// own, with keys typed as a user types them.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/child_process.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const fs::path kDosFolder = DOS_OUTPUT_DIR;
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Configuration {
+  std::map<std::string, std::string> settings;  // "section.name": value
+  std::vector<std::string> autoexec;
+};
+
+Configuration Parse(const std::string& text) {
+  Configuration conf;
+  std::istringstream lines(text);
+  std::string section;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || (line[0] == '#' && section != "autoexec")) continue;
+    if (line[0] == '[') {
+      section = line.substr(1, line.find(']') - 1);
+    } else if (section == "autoexec") {
+      conf.autoexec.push_back(line);
+    } else if (size_t equals = line.find('='); equals != std::string::npos) {
+      conf.settings[section + "." + line.substr(0, equals)] = line.substr(equals + 1);
+    }
+  }
+  return conf;
+}
+
+std::vector<std::string> Autoexec(const fs::path& mounted) {
+  return {"@echo off", "mount c \"" + mounted.string() + "\"", "c:", "INTRO.EXE", "echo To leave DOSBox, type EXIT."};
+}
+
+TEST(DosBoxConfiguration, OpensLikeTheWindowAndStaysAtThePromptBesideBothPrograms) {
+  Configuration conf = Parse(ReadText(kDosFolder / "dosbox.conf"));
+  const std::map<std::string, std::string> expected = {
+      {"sdl.windowresolution", "960x720"}, {"sdl.output", "openglnb"},
+      {"render.aspect", "true"}, {"cpu.cycles", "fixed 20000"}};
+  EXPECT_EQ(conf.settings, expected);
+  EXPECT_EQ(conf.autoexec, Autoexec(kDosFolder));  // no `exit`: the prompt stays
+  for (const char* program : {"INTRO.EXE", "BASEPTCH.EXE"}) EXPECT_TRUE(fs::exists(kDosFolder / program)) << program;
+}
+
+class DosBoxWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    work_ = fs::temp_directory_path() / ("dosbox_window_test_" + std::to_string(getpid()));
+    fs::remove_all(work_);
+    fs::create_directories(work_ / "c");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    xvfb_ = StartChild({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                       {.output = (work_ / "xvfb.log").string(), .inheritedFd = fds[1]});
+    close(fds[1]);
+    std::string number;
+    pollfd wait{fds[0], POLLIN, 0};
+    char c;
+    while (xvfb_ > 0 && poll(&wait, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) GTEST_SKIP() << "no X server could be started (Xvfb from Debian's xvfb)";
+    display_ = ":" + number;
+  }
+
+  void TearDown() override {
+    if (dosbox_ > 0) StopChild(dosbox_);
+    if (xvfb_ > 0) StopChild(xvfb_);
+    fs::remove_all(work_);
+  }
+
+  // The build's configuration on a copy of its folder, with SCREEN.COM
+  // beside the programs.
+  void StartDosBox() {
+    for (const char* program : {"INTRO.EXE", "BASEPTCH.EXE"}) fs::copy_file(kDosFolder / program, work_ / "c" / program);
+    fs::copy_file(SCREEN_DUMP_COM, work_ / "c" / "SCREEN.COM");
+    std::string conf = ReadText(kDosFolder / "dosbox.conf");
+    const std::string mount = Autoexec(kDosFolder)[1];
+    ASSERT_NE(conf.find(mount), std::string::npos);
+    conf.replace(conf.find(mount), mount.size(), Autoexec(work_ / "c")[1]);
+    std::ofstream(work_ / "dosbox.conf") << conf;
+    // HOME is the test's folder: DOSBox writes its own settings file there.
+    dosbox_ = StartChild({DOSBOX, "-conf", (work_ / "dosbox.conf").string()},
+                         {.set = {"DISPLAY=" + display_, "HOME=" + work_.string(), "SDL_AUDIODRIVER=dummy"},
+                          .output = (work_ / "dosbox.log").string()});
+    ASSERT_GT(dosbox_, 0);
+  }
+
+  std::string XDoTool(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "xdotool");
+    fs::path output = work_ / "xdotool.txt";
+    RunChild(arguments, {.set = {"DISPLAY=" + display_}, .output = output.string()});
+    return ReadText(output);
+  }
+
+  // DOSBox's window and its size, "WIDTHxHEIGHT"; empty while there is none.
+  std::string WindowSize() {
+    std::istringstream lines(XDoTool({"search", "--class", "dosbox", "getwindowgeometry", "--shell"}));
+    std::map<std::string, std::string> values;
+    for (std::string line; std::getline(lines, line);)
+      if (size_t equals = line.find('='); equals != std::string::npos) values[line.substr(0, equals)] = line.substr(equals + 1);
+    window_ = values["WINDOW"];
+    return values.count("WIDTH") ? values["WIDTH"] + "x" + values["HEIGHT"] : "";
+  }
+
+  // Polls the window's size until `done` holds or 30 s have passed.
+  template <typename Done>
+  std::string WaitForSize(Done done) {
+    std::string size;
+    for (auto limit = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < limit;) {
+      if (done(size = WindowSize())) break;
+      std::this_thread::sleep_for(100ms);
+    }
+    return size;
+  }
+
+  void Type(const std::vector<std::string>& keys) {
+    std::vector<std::string> arguments = {"mousemove", "--window", window_, "10", "10", "key"};
+    arguments.insert(arguments.end(), keys.begin(), keys.end());
+    XDoTool(arguments);
+  }
+
+  // Row 1 to 25 of SCREEN.BIN, trailing blanks cut.
+  std::vector<std::string> ScreenRows() {
+    fs::path file = work_ / "c" / "SCREEN.BIN";
+    for (auto limit = std::chrono::steady_clock::now() + 30s;
+         std::chrono::steady_clock::now() < limit && !(fs::exists(file) && fs::file_size(file) == 4000);)
+      std::this_thread::sleep_for(100ms);
+    std::string cells = ReadText(file);
+    std::vector<std::string> rows;
+    for (size_t row = 0; cells.size() == 4000 && row < 25; ++row) {
+      std::string text;
+      for (size_t column = 0; column < 80; ++column) text += cells[(row * 80 + column) * 2];
+      rows.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
+    }
+    return rows;
+  }
+
+  fs::path work_;
+  pid_t xvfb_ = -1, dosbox_ = -1;
+  std::string display_, window_;
+};
+
+// The intro's 320x200 picture fills the 960x720 window at 4:3. After the
+// intro the text screen is back (DOSBox 0.74 shows text modes without the
+// aspect correction, 960x600), the line on leaving is under the intro's
+// start, and the prompt takes a command; EXIT ends DOSBox.
+TEST_F(DosBoxWindow, ShowsTheIntroAt4To3ThenThePromptWhichExitLeaves) {
+  StartDosBox();
+  EXPECT_EQ(WaitForSize([](const std::string& size) { return size == "960x720"; }), "960x720") << ReadText(work_ / "dosbox.log");
+  Type({"space"});
+  std::string atPrompt = WaitForSize([](const std::string& size) { return size != "960x720"; });
+  EXPECT_EQ(atPrompt.substr(0, 4), "960x") << atPrompt;
+  Type({"S", "C", "R", "E", "E", "N", "Return"});
+  std::vector<std::string> rows = ScreenRows();
+  ASSERT_EQ(rows.size(), 25u) << "no SCREEN.BIN: the prompt did not take the command";
+  size_t leaving = std::find(rows.begin(), rows.end(), "To leave DOSBox, type EXIT.") - rows.begin();
+  ASSERT_LT(leaving + 1, rows.size()) << testing::PrintToString(rows);
+  EXPECT_EQ(rows[leaving + 1], "C:\\>SCREEN");
+  Type({"e", "x", "i", "t", "Return"});
+  EXPECT_EQ(WaitForChild(dosbox_, 10s), std::optional<int>(0));
+  dosbox_ = -1;
+}
+
+}  // namespace
