@@ -1,4 +1,4 @@
-#include "block_letters.h"
+#include "tools/logo/block_letters.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -88,11 +88,11 @@ const BlockLetter* blockLetters() {
 art::Grid blockMask(int width, int height, int scale) {
   art::Grid mask(width * scale, height * scale);
   const BlockLetter* letters = blockLetters();
-  for (int y = 0; y < mask.height(); ++y)
-    for (int x = 0; x < mask.width(); ++x) {
+  for (int y = 0; y < mask.Height(); ++y)
+    for (int x = 0; x < mask.Width(); ++x) {
       const double px = (x + 0.5) / scale, py = (y + 0.5) / scale;
       for (int i = 0; i < BlockLetterCount; ++i)
-        if (Shapes[i]({px - letters[i].left, py - BlockCapTop})) mask.at(x, y) = 1.0f;
+        if (Shapes[i]({px - letters[i].left, py - BlockCapTop})) mask.At(x, y) = 1.0f;
     }
   return mask;
 }

@@ -2,7 +2,7 @@
 // strokes of one weight, the u and the R's bowl as rings.
 #pragma once
 
-#include "../art/coverage.h"
+#include "tools/art/coverage.h"
 
 namespace logo {
 

@@ -1,4 +1,4 @@
-#include "brush.h"
+#include "tools/logo/brush.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,7 +118,7 @@ class StrokePainter {
                                             std::fabs((-s.across.x * sinA + s.across.y * cosA) * minor));
     for (int y = int(s.centre.y) - reach; y <= int(s.centre.y) + reach; ++y) {
       for (int x = int(s.centre.x) - reach; x <= int(s.centre.x) + reach; ++x) {
-        if (!layer_.coverage.contains(x, y)) continue;
+        if (!layer_.coverage.Contains(x, y)) continue;
         const double ox = x + 0.5 - s.centre.x, oy = y + 0.5 - s.centre.y;
         const double u = (ox * cosA + oy * sinA) / major, v = (-ox * sinA + oy * cosA) / minor;
         const double radial = std::sqrt(u * u + v * v);
@@ -127,8 +127,8 @@ class StrokePainter {
         if (ink <= 0.0) continue;
         const double acrossUnit = std::clamp((ox * s.across.x + oy * s.across.y) / spread, -1.0, 1.0);
         if (bristleRunsDry(acrossUnit, s.along)) continue;
-        float& cover = layer_.coverage.at(x, y);
-        if (ink >= cover) layer_.bristle.at(x, y) = float(bristleAt(acrossUnit));
+        float& cover = layer_.coverage.At(x, y);
+        if (ink >= cover) layer_.bristle.At(x, y) = float(bristleAt(acrossUnit));
         cover = std::max(cover, float(ink));
       }
     }

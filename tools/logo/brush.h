@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "../art/coverage.h"
+#include "tools/art/coverage.h"
 
 namespace logo {
 

@@ -1,11 +1,11 @@
-#include "title_logo.h"
+#include "tools/logo/title_logo.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "../art/coverage.h"
-#include "block_letters.h"
-#include "brush.h"
+#include "tools/art/coverage.h"
+#include "tools/logo/block_letters.h"
+#include "tools/logo/brush.h"
 
 namespace logo {
 
@@ -100,15 +100,15 @@ double smoothstep(double edge0, double edge1, double x) {
 // Treats a blurred mask as a height field and lights it: 1 on flat areas,
 // brighter on slopes facing the light, darker on those facing away.
 art::Grid relief(const art::Grid& mask, int radius, double depth) {
-  const art::Grid height = art::blur(mask, radius);
-  art::Grid lit(mask.width(), mask.height());
-  for (int y = 0; y < mask.height(); ++y) {
-    for (int x = 0; x < mask.width(); ++x) {
-      const double gx = (height.sample(x + 1, y) - height.sample(x - 1, y)) * depth;
-      const double gy = (height.sample(x, y + 1) - height.sample(x, y - 1)) * depth;
+  const art::Grid height = art::Blur(mask, radius);
+  art::Grid lit(mask.Width(), mask.Height());
+  for (int y = 0; y < mask.Height(); ++y) {
+    for (int x = 0; x < mask.Width(); ++x) {
+      const double gx = (height.Sample(x + 1, y) - height.Sample(x - 1, y)) * depth;
+      const double gy = (height.Sample(x, y + 1) - height.Sample(x, y - 1)) * depth;
       const double norm = std::sqrt(gx * gx + gy * gy + 1.0);
       const double facing = (-gx * KeyLight.x - gy * KeyLight.y + KeyLight.z) / norm;
-      lit.at(x, y) = float(facing / KeyLight.z);
+      lit.At(x, y) = float(facing / KeyLight.z);
     }
   }
   return lit;
@@ -126,13 +126,13 @@ double baselineFine() { return BlockBaseline * Fine; }
 
 art::Grid silverShade(const art::Grid& mask) {
   const art::Grid bevel = relief(mask, 3 * Fine / 2, 110.0);
-  art::Grid shade(mask.width(), mask.height());
-  for (int y = 0; y < mask.height(); ++y) {
+  art::Grid shade(mask.Width(), mask.Height());
+  for (int y = 0; y < mask.Height(); ++y) {
     const double band = chromeBand((y - capTopFine()) / (baselineFine() - capTopFine()));
-    for (int x = 0; x < mask.width(); ++x) {
-      const double lit = bevel.at(x, y);
+    for (int x = 0; x < mask.Width(); ++x) {
+      const double lit = bevel.At(x, y);
       const double sheen = std::pow(std::max(0.0, lit - 1.0), 1.5);
-      shade.at(x, y) = float(std::clamp(band * lit + sheen, 0.0, 1.0));
+      shade.At(x, y) = float(std::clamp(band * lit + sheen, 0.0, 1.0));
     }
   }
   return shade;
@@ -151,7 +151,7 @@ art::Grid glints() {
         const double arms = std::max(std::max(0.0, 1.0 - dx / GlintReach) * std::exp(-dy * 3.0),
                                      std::max(0.0, 1.0 - dy / GlintReach) * std::exp(-dx * 3.0));
         const double centre = std::exp(-(dx * dx + dy * dy) * 1.5);
-        light.at(x, y) = std::max(light.at(x, y), float(std::max(arms, centre)));
+        light.At(x, y) = std::max(light.At(x, y), float(std::max(arms, centre)));
       }
   }
   return light;
@@ -159,13 +159,13 @@ art::Grid glints() {
 
 art::Grid redShade(const BrushLayer& paint) {
   const art::Grid bevel = relief(paint.coverage, Fine, 40.0);
-  art::Grid shade(paint.coverage.width(), paint.coverage.height());
+  art::Grid shade(paint.coverage.Width(), paint.coverage.Height());
   const double top = ScriptPlacement.top * Fine, bottom = (ContentBottom + 1) * Fine;
-  for (int y = 0; y < shade.height(); ++y) {
+  for (int y = 0; y < shade.Height(); ++y) {
     const double depth = std::clamp((y - top) / (bottom - top), 0.0, 1.0);
-    for (int x = 0; x < shade.width(); ++x) {
-      const double base = (0.78 - 0.28 * depth) * (0.72 + 0.28 * paint.bristle.at(x, y));
-      shade.at(x, y) = float(std::clamp(base * bevel.at(x, y), 0.0, 1.0));
+    for (int x = 0; x < shade.Width(); ++x) {
+      const double base = (0.78 - 0.28 * depth) * (0.72 + 0.28 * paint.bristle.At(x, y));
+      shade.At(x, y) = float(std::clamp(base * bevel.At(x, y), 0.0, 1.0));
     }
   }
   return shade;
@@ -174,13 +174,13 @@ art::Grid redShade(const BrushLayer& paint) {
 // How much of the script is blacked out behind the capitals: a thin dark
 // rim around them and a soft drop shadow to the lower right.
 art::Grid cutOut(const art::Grid& mask) {
-  const art::Grid rim = art::blur(mask, Fine);
-  const art::Grid drop = art::blur(art::shifted(mask, 3 * Fine, 4 * Fine), 2 * Fine);
-  art::Grid cut(mask.width(), mask.height());
-  for (int i = 0; i < cut.width() * cut.height(); ++i) {
-    const int x = i % cut.width(), y = i / cut.width();
-    const double ring = std::clamp(rim.at(x, y) * 3.0, 0.0, 1.0);
-    cut.at(x, y) = float(std::max(ring, 0.8 * drop.at(x, y)));
+  const art::Grid rim = art::Blur(mask, Fine);
+  const art::Grid drop = art::Blur(art::Shifted(mask, 3 * Fine, 4 * Fine), 2 * Fine);
+  art::Grid cut(mask.Width(), mask.Height());
+  for (int i = 0; i < cut.Width() * cut.Height(); ++i) {
+    const int x = i % cut.Width(), y = i / cut.Width();
+    const double ring = std::clamp(rim.At(x, y) * 3.0, 0.0, 1.0);
+    cut.At(x, y) = float(std::max(ring, 0.8 * drop.At(x, y)));
   }
   return cut;
 }
@@ -225,26 +225,26 @@ std::vector<uint8_t> logoPixels() {
   const art::Grid silver = silverShade(block);
   const art::Grid glint = glints();
   // The capitals stand a little off the background: a soft shadow to the lower right.
-  const art::Grid shadow = art::blur(art::shifted(block, 3 * Fine, 4 * Fine), 2 * Fine);
+  const art::Grid shadow = art::Blur(art::Shifted(block, 3 * Fine, 4 * Fine), 2 * Fine);
   const BrushLayer script = paintStrokes(placedScript(), PictureWidth, PictureHeight, Fine);
   const art::Grid red = redShade(script);
   const art::Grid cut = cutOut(block);
 
-  art::Grid silverLight(block.width(), block.height()), redLight(block.width(), block.height());
-  for (int y = 0; y < block.height(); ++y) {
-    for (int x = 0; x < block.width(); ++x) {
-      const float cast = ShadowLevel * shadow.at(x, y) * (1.0f - block.at(x, y));
-      silverLight.at(x, y) = std::max({block.at(x, y) * silver.at(x, y), glint.at(x, y), cast});
-      redLight.at(x, y) = (1.0f - cut.at(x, y)) * script.coverage.at(x, y) * red.at(x, y);
+  art::Grid silverLight(block.Width(), block.Height()), redLight(block.Width(), block.Height());
+  for (int y = 0; y < block.Height(); ++y) {
+    for (int x = 0; x < block.Width(); ++x) {
+      const float cast = ShadowLevel * shadow.At(x, y) * (1.0f - block.At(x, y));
+      silverLight.At(x, y) = std::max({block.At(x, y) * silver.At(x, y), glint.At(x, y), cast});
+      redLight.At(x, y) = (1.0f - cut.At(x, y)) * script.coverage.At(x, y) * red.At(x, y);
     }
   }
-  const art::Grid silverPixels = art::downsample(silverLight, Fine);
-  const art::Grid redPixels = art::downsample(redLight, Fine);
+  const art::Grid silverPixels = art::Downsample(silverLight, Fine);
+  const art::Grid redPixels = art::Downsample(redLight, Fine);
 
   std::vector<uint8_t> pixels(PictureWidth * PictureHeight, 0);
   for (int y = 0; y < PictureHeight; ++y) {
     for (int x = 0; x < PictureWidth; ++x) {
-      const double s = silverPixels.at(x, y), r = redPixels.at(x, y);
+      const double s = silverPixels.At(x, y), r = redPixels.At(x, y);
       const bool sky = y < BlockCapTop + Horizon * (BlockBaseline - BlockCapTop);
       pixels[y * PictureWidth + x] = s < r    ? rampIndex(r, RedFirst, RedCount)
                                      : sky ? rampIndex(s, SkyFirst, SkyCount)

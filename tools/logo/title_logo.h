@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../art/png_out.h"
+#include "tools/art/png_out.h"
 
 namespace logo {
 

@@ -125,6 +125,35 @@ TEST(TitleFont, GlyphsAreShadedWithTheEightTitleColours) {
   expectShadedGlyphs(SignGlyphs, 15);
 }
 
+// Index 7 is the darkest blue, which the colour pulse turns black first: it
+// is only a one-pixel shadow on the strokes' lower right, so that a dimmed
+// glyph keeps its shape.
+TEST(TitleFont, DarkestBlueIsOnlyAThinShadowOnTheLowerRight) {
+  constexpr int Shadow = 7;
+  auto ink = [](const uint8_t* glyph, int x, int y) {
+    return x < TitleGlyphWidth && y < TitleGlyphHeight && glyph[y * TitleGlyphWidth + x] != 0;
+  };
+  int inked = 0, shadow = 0;
+  for (int g = 0; g < LetterGlyphCount + SignGlyphCount; ++g) {
+    const uint8_t* glyph = g < LetterGlyphCount ? LetterGlyphs + g * GlyphBytes : SignGlyphs + (g - LetterGlyphCount) * GlyphBytes;
+    for (int y = 0; y < TitleGlyphHeight; ++y) {
+      int rowInk = 0, rowShadow = 0;
+      for (int x = 0; x < TitleGlyphWidth; ++x) {
+        if (!ink(glyph, x, y)) continue;
+        ++rowInk;
+        if (glyph[y * TitleGlyphWidth + x] != Shadow) continue;
+        ++rowShadow;
+        EXPECT_FALSE(ink(glyph, x + 1, y) && ink(glyph, x, y + 1) && ink(glyph, x + 1, y + 1))
+            << "glyph " << g << " has 7 inside its stroke at " << x << "," << y;
+      }
+      EXPECT_TRUE(rowInk == 0 || rowShadow < rowInk) << "glyph " << g << " row " << y << " is all 7";
+      inked += rowInk;
+      shadow += rowShadow;
+    }
+  }
+  EXPECT_LE(100 * shadow, 12 * inked) << shadow << " of " << inked << " ink pixels are 7";
+}
+
 TEST(TitleFont, GlyphsAreDistinct) {
   std::vector<const uint8_t*> glyphs;
   for (int g = 0; g < 26; ++g) glyphs.push_back(LetterGlyphs + g * GlyphBytes);
@@ -147,7 +176,7 @@ TEST(TitleFont, CharacterSetsHoldExactlyTheDrawnCharacters) {
 
 // ---- scroll strip ----
 
-constexpr std::string_view ScrollLine = "@@ zyphrix @@ kest patch: stuff to zero!";
+constexpr std::string_view ScrollLine = "@@ kylt zerv @@ unleash the kest patch!!";
 constexpr int StripRowBytes = 641;
 
 const uint8_t* glyphOf(char c) {
