@@ -7,7 +7,8 @@
 // Title font: the share of the ink in index 7, the glyph rows whose ink is
 // all 7, and the share of the ink still lit at pass 40 of the colour pulse's
 // fall (every component one DAC step lower a pass). Logo: how many of the
-// capitals' edge pixels lie in their ramp's darkest entries, how many dark
+// capitals' edge pixels (those beside the background or the script, the
+// eight neighbours counted) lie in their ramp's darkest entries, how many dark
 // pixels lie off the edge (a soft halo), the bright rim inside the lit
 // upper-left edges, and the star glints at the ramps' top.
 #include <stdint.h>
@@ -137,8 +138,10 @@ void LogoCensus(const std::vector<uint8_t>& rix) {
       const uint8_t index = picture.At(x, y);
       const Ramp* ramp = RampOf(index);
       if (!ramp) continue;
+      if (ramp->Top(index)) continue;  // the glints, which may reach past the edge
       bool onEdge = false;
-      for (int d = 0; d < 4; ++d) onEdge |= !picture.Chrome(x + StepX[d], y + StepY[d]);
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) onEdge |= !picture.Chrome(x + dx, y + dy);
       edge += onEdge;
       darkEdge += onEdge && ramp->Darkest(index);
       darkInside += !onEdge && ramp->Darkest(index);
@@ -150,7 +153,7 @@ void LogoCensus(const std::vector<uint8_t>& rix) {
         break;
       }
     }
-  std::printf("logo: capitals' edge pixels in the ramps' darkest %d entries: %ld of %ld (%.1f %%)\n",
+  std::printf("logo: capitals' edge pixels (glints aside) in the ramps' darkest %d entries: %ld of %ld (%.1f %%)\n",
               logo::DarkestEntries, darkEdge, edge, Percent(darkEdge, edge));
   std::printf("logo: darkest-entry pixels off the edge (halo): %ld\n", darkInside);
   std::printf("logo: rim inside the upper and left edges in the ramps' top quarter: %ld of %ld (%.1f %%)\n", brightRim,

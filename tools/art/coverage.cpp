@@ -1,6 +1,13 @@
 #include "tools/art/coverage.h"
 
+#include <algorithm>
+
 namespace art {
+
+double SmoothStep(double edge0, double edge1, double x) {
+  const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
+  return t * t * (3 - 2 * t);
+}
 
 Grid Downsample(const Grid& fine, int factor) {
   Grid coarse(fine.Width() / factor, fine.Height() / factor);
@@ -39,13 +46,6 @@ Grid Blur(const Grid& grid, int radius) {
     out = BoxBlurPass(out, radius, 1, 0);
     out = BoxBlurPass(out, radius, 0, 1);
   }
-  return out;
-}
-
-Grid Shifted(const Grid& grid, int dx, int dy) {
-  Grid out(grid.Width(), grid.Height());
-  for (int y = 0; y < grid.Height(); ++y)
-    for (int x = 0; x < grid.Width(); ++x) out.At(x, y) = grid.Sample(x - dx, y - dy);
   return out;
 }
 

@@ -24,13 +24,13 @@ class Grid {
   std::vector<float> cells_;
 };
 
+// 0 below edge0, 1 above edge1, and a smooth S-curve between them.
+double SmoothStep(double edge0, double edge1, double x);
+
 // Averages each factor x factor block into one cell.
 Grid Downsample(const Grid& fine, int factor);
 
 // Separable box blur applied three times: a cheap, deterministic near-Gaussian.
 Grid Blur(const Grid& grid, int radius);
-
-// Shifts content by (dx, dy) cells, filling uncovered cells with 0.
-Grid Shifted(const Grid& grid, int dx, int dy);
 
 }  // namespace art

@@ -27,6 +27,6 @@ struct BrushLayer {
 };
 
 // Paints strokes given in final pixels into grids `scale` times finer.
-BrushLayer paintStrokes(const std::vector<Stroke>& strokes, int width, int height, int scale);
+BrushLayer PaintStrokes(const std::vector<Stroke>& strokes, int width, int height, int scale);
 
 }  // namespace logo

@@ -82,6 +82,38 @@ TEST(LogoPicture, InkUsesOnlyArtworkEntriesAndStaysInsideItsBox) {
   EXPECT_GT(used.size(), 120u);
 }
 
+// The capitals are pixel art, not a blurred height field: wherever their
+// chrome meets the background or the script, the pixel lies in one of its
+// ramp's darkest entries, a one-pixel outline with no halo. Only the star
+// glints, in the ramps' two top entries, may reach past it.
+TEST(LogoPicture, CapitalsHaveAOnePixelOutlineInTheirRampsDarkestEntries) {
+  struct Ramp {
+    int first, count;
+  };
+  constexpr Ramp Chrome[] = {{11, 46}, {57, 46}};
+  constexpr int Darkest = 6, Top = 2;
+  auto rampOf = [&](int x, int y) -> const Ramp* {
+    const uint8_t index = x < 0 || y < 0 || x >= LogoWidth || y >= LogoHeight ? 0 : logoPixel(x, y);
+    for (const Ramp& ramp : Chrome)
+      if (index >= ramp.first && index < ramp.first + ramp.count) return &ramp;
+    return nullptr;
+  };
+  int outline = 0;
+  for (int y = 0; y < LogoHeight; ++y)
+    for (int x = 0; x < LogoWidth; ++x) {
+      const Ramp* ramp = rampOf(x, y);
+      if (!ramp) continue;
+      const int place = logoPixel(x, y) - ramp->first;
+      bool edge = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) edge |= !rampOf(x + dx, y + dy);
+      if (!edge || place >= ramp->count - Top) continue;
+      ++outline;
+      EXPECT_LT(place, Darkest) << "edge pixel " << x << "," << y << " is entry " << int(logoPixel(x, y));
+    }
+  EXPECT_GT(outline, 500) << "the capitals' outline";
+}
+
 // A fade-in raises each component one step at a time, so an entry shows
 // min(component, step): a dark red that carries any green or blue shows
 // magenta or olive in the first steps. The script's reds below full red
