@@ -22,8 +22,8 @@ constexpr int CapitalsLeft = 41, CapTop = 46, CapitalsWidth = 203, CapitalsHeigh
 constexpr int HorizonRow = CapTop + 22;
 
 // The capitals' shades as places on their ramp (0 darkest, 45 brightest).
-// The outline lies in the darkest entries, the rim just inside the lit
-// edges near the top, and only the glints reach the very top.
+// The outline lies in the darkest entries, the bright rim just inside the
+// edges that face the light, and only the glints reach the very top.
 constexpr int ShadedOutline = 0, LitOutline = 3;
 constexpr int Rim = 41, LitBevel = 35;          // one and two pixels inside an edge facing the light
 constexpr int DarkRim = 9, DarkBevel = 14;      // the same on the edges facing away
