@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr int PulsePass = 40;        // the pass of the fall whose light is counted
-constexpr uint8_t ShadowIndex = 7;   // the font's darkest blue
+constexpr int PulsePass = 40;       // the pass of the fall whose light is counted
+constexpr uint8_t ShadowIndex = 7;  // the font's darkest blue
 constexpr int GlyphCount = LetterGlyphCount + SignGlyphCount;
 
 std::vector<uint8_t> ReadAsset(const std::string& path, size_t size) {

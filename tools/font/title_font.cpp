@@ -39,10 +39,12 @@ DrawnGlyphs ReadGlyphs(std::istream& source) {
     Glyph glyph{};
     for (int row = 0; row < DrawnHeight; ++row) {
       ++lineNumber;
-      if (!std::getline(source, line) || int(line.size()) != DrawnWidth) fail("a glyph row is 14 of '.' and '1' to '7'");
+      if (!std::getline(source, line) || int(line.size()) != DrawnWidth)
+        fail("a glyph row is 14 of '.' and '1' to '7'");
       for (int col = 0; col < DrawnWidth; ++col) {
         const char shade = line[size_t(col)];
-        if (shade != Background && (shade < Lightest || shade > Darkest)) fail("a glyph row is 14 of '.' and '1' to '7'");
+        if (shade != Background && (shade < Lightest || shade > Darkest))
+          fail("a glyph row is 14 of '.' and '1' to '7'");
         glyph[size_t((DrawnTop + row) * GlyphWidth + DrawnLeft + col)] = shade == Background ? 0 : uint8_t(shade - '0');
       }
     }

@@ -25,11 +25,11 @@ constexpr int HorizonRow = CapTop + 22;
 // The outline lies in the darkest entries, the bright rim just inside the
 // edges that face the light, and only the glints reach the very top.
 constexpr int ShadedOutline = 0, LitOutline = 3;
-constexpr int Rim = 41, LitBevel = 35;          // one and two pixels inside an edge facing the light
-constexpr int DarkRim = 9, DarkBevel = 14;      // the same on the edges facing away
-constexpr int SkyTop = 40, SkyHorizon = 11;     // the face from the cap top down to the horizon
+constexpr int Rim = 41, LitBevel = 35;             // one and two pixels inside an edge facing the light
+constexpr int DarkRim = 9, DarkBevel = 14;         // the same on the edges facing away
+constexpr int SkyTop = 40, SkyHorizon = 11;        // the face from the cap top down to the horizon
 constexpr int GroundHorizon = 8, GroundBase = 36;  // and from the horizon down to the baseline
-constexpr int BevelDepth = 3;                   // outline and two bevel pixels
+constexpr int BevelDepth = 3;                      // outline and two bevel pixels
 
 // The star glints, on corners that catch the light: a white centre with
 // arms of four pixels along the row and the column and short diagonal
@@ -204,9 +204,7 @@ int CapitalPlace(const Mask& capitals, const std::vector<int>& distance, int x, 
   return FacePlace(y);
 }
 
-uint8_t ChromeIndex(int place, int y) {
-  return uint8_t((y < HorizonRow ? SkyFirst : GroundFirst) + place);
-}
+uint8_t ChromeIndex(int place, int y) { return uint8_t((y < HorizonRow ? SkyFirst : GroundFirst) + place); }
 
 void PutGlints(std::vector<uint8_t>& pixels) {
   constexpr int Arms[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};

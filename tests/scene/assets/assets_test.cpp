@@ -167,7 +167,8 @@ TEST(TitleFont, DarkestBlueIsOnlyAThinShadowOnTheLowerRight) {
   };
   int inked = 0, shadow = 0;
   for (int g = 0; g < LetterGlyphCount + SignGlyphCount; ++g) {
-    const uint8_t* glyph = g < LetterGlyphCount ? LetterGlyphs + g * GlyphBytes : SignGlyphs + (g - LetterGlyphCount) * GlyphBytes;
+    const uint8_t* glyph =
+        g < LetterGlyphCount ? LetterGlyphs + g * GlyphBytes : SignGlyphs + (g - LetterGlyphCount) * GlyphBytes;
     for (int y = 0; y < TitleGlyphHeight; ++y) {
       int rowInk = 0, rowShadow = 0;
       for (int x = 0; x < TitleGlyphWidth; ++x) {
