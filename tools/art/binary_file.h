@@ -7,6 +7,6 @@
 
 namespace art {
 
-void writeBinary(const std::string& path, const std::vector<uint8_t>& bytes);
+void WriteBinary(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace art

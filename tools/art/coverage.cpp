@@ -1,16 +1,23 @@
-#include "coverage.h"
+#include "tools/art/coverage.h"
+
+#include <algorithm>
 
 namespace art {
 
-Grid downsample(const Grid& fine, int factor) {
-  Grid coarse(fine.width() / factor, fine.height() / factor);
+double SmoothStep(double edge0, double edge1, double x) {
+  const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
+  return t * t * (3 - 2 * t);
+}
+
+Grid Downsample(const Grid& fine, int factor) {
+  Grid coarse(fine.Width() / factor, fine.Height() / factor);
   const float weight = 1.0f / float(factor * factor);
-  for (int y = 0; y < coarse.height(); ++y) {
-    for (int x = 0; x < coarse.width(); ++x) {
+  for (int y = 0; y < coarse.Height(); ++y) {
+    for (int x = 0; x < coarse.Width(); ++x) {
       float sum = 0.0f;
       for (int fy = 0; fy < factor; ++fy)
-        for (int fx = 0; fx < factor; ++fx) sum += fine.at(x * factor + fx, y * factor + fy);
-      coarse.at(x, y) = sum * weight;
+        for (int fx = 0; fx < factor; ++fx) sum += fine.At(x * factor + fx, y * factor + fy);
+      coarse.At(x, y) = sum * weight;
     }
   }
   return coarse;
@@ -18,14 +25,14 @@ Grid downsample(const Grid& fine, int factor) {
 
 namespace {
 
-Grid boxBlurPass(const Grid& grid, int radius, int stepX, int stepY) {
-  Grid out(grid.width(), grid.height());
+Grid BoxBlurPass(const Grid& grid, int radius, int stepX, int stepY) {
+  Grid out(grid.Width(), grid.Height());
   const float weight = 1.0f / float(2 * radius + 1);
-  for (int y = 0; y < grid.height(); ++y) {
-    for (int x = 0; x < grid.width(); ++x) {
+  for (int y = 0; y < grid.Height(); ++y) {
+    for (int x = 0; x < grid.Width(); ++x) {
       float sum = 0.0f;
-      for (int i = -radius; i <= radius; ++i) sum += grid.sample(x + i * stepX, y + i * stepY);
-      out.at(x, y) = sum * weight;
+      for (int i = -radius; i <= radius; ++i) sum += grid.Sample(x + i * stepX, y + i * stepY);
+      out.At(x, y) = sum * weight;
     }
   }
   return out;
@@ -33,19 +40,12 @@ Grid boxBlurPass(const Grid& grid, int radius, int stepX, int stepY) {
 
 }  // namespace
 
-Grid blur(const Grid& grid, int radius) {
+Grid Blur(const Grid& grid, int radius) {
   Grid out = grid;
   for (int pass = 0; pass < 3; ++pass) {
-    out = boxBlurPass(out, radius, 1, 0);
-    out = boxBlurPass(out, radius, 0, 1);
+    out = BoxBlurPass(out, radius, 1, 0);
+    out = BoxBlurPass(out, radius, 0, 1);
   }
-  return out;
-}
-
-Grid shifted(const Grid& grid, int dx, int dy) {
-  Grid out(grid.width(), grid.height());
-  for (int y = 0; y < grid.height(); ++y)
-    for (int x = 0; x < grid.width(); ++x) out.at(x, y) = grid.sample(x - dx, y - dy);
   return out;
 }
 

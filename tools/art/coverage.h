@@ -10,13 +10,13 @@ class Grid {
  public:
   Grid(int width, int height) : width_(width), height_(height), cells_(width * height, 0.0f) {}
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-  bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-  float& at(int x, int y) { return cells_[y * width_ + x]; }
-  float at(int x, int y) const { return cells_[y * width_ + x]; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  float& At(int x, int y) { return cells_[y * width_ + x]; }
+  float At(int x, int y) const { return cells_[y * width_ + x]; }
   // Reads outside the grid as empty, which is what every filter here wants.
-  float sample(int x, int y) const { return contains(x, y) ? at(x, y) : 0.0f; }
+  float Sample(int x, int y) const { return Contains(x, y) ? At(x, y) : 0.0f; }
 
  private:
   int width_;
@@ -24,13 +24,13 @@ class Grid {
   std::vector<float> cells_;
 };
 
+// 0 below edge0, 1 above edge1, and a smooth S-curve between them.
+double SmoothStep(double edge0, double edge1, double x);
+
 // Averages each factor x factor block into one cell.
-Grid downsample(const Grid& fine, int factor);
+Grid Downsample(const Grid& fine, int factor);
 
 // Separable box blur applied three times: a cheap, deterministic near-Gaussian.
-Grid blur(const Grid& grid, int radius);
-
-// Shifts content by (dx, dy) cells, filling uncovered cells with 0.
-Grid shifted(const Grid& grid, int dx, int dy);
+Grid Blur(const Grid& grid, int radius);
 
 }  // namespace art

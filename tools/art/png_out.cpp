@@ -1,4 +1,4 @@
-#include "png_out.h"
+#include "tools/art/png_out.h"
 
 #include <stdexcept>
 
@@ -6,7 +6,7 @@
 
 namespace art {
 
-void writeIndexedPng(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height,
+void WriteIndexedPng(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height,
                      const std::vector<Rgb6>& palette, int scale) {
   RgbImage image;
   image.width = width * scale;

@@ -13,7 +13,7 @@ struct Rgb6 {
 
 // Writes indexed pixels through a 6-bit palette as an RGB PNG, each pixel
 // enlarged to scale x scale.
-void writeIndexedPng(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height,
+void WriteIndexedPng(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height,
                      const std::vector<Rgb6>& palette, int scale);
 
 }  // namespace art

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "assets.h"
-#include "tables.h"
+#include "scene/assets/assets.h"
+#include "scene/assets/tables.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tool_main.h"
+#include "tools/art/tool_main.h"
 
 #include <cstdio>
 #include <exception>

@@ -4,49 +4,49 @@
 #include <stdexcept>
 #include <string>
 
-#include "../art/binary_file.h"
-#include "../art/tool_main.h"
-#include "title_font.h"
+#include "tools/art/binary_file.h"
+#include "tools/art/tool_main.h"
+#include "tools/font/title_font.h"
 
 namespace {
 
 constexpr int SheetScale = 4;  // glyph sheet preview enlargement
 constexpr int StripScale = 2;  // scroll strip preview enlargement
 
-std::vector<uint8_t> joined(const std::vector<font::Glyph>& glyphs) {
+std::vector<uint8_t> Joined(const std::vector<font::Glyph>& glyphs) {
   std::vector<uint8_t> bytes;
   for (const font::Glyph& glyph : glyphs) bytes.insert(bytes.end(), glyph.begin(), glyph.end());
   return bytes;
 }
 
-std::vector<uint8_t> stripPixels(const std::vector<uint8_t>& strip) {
+std::vector<uint8_t> StripPixels(const std::vector<uint8_t>& strip) {
   return std::vector<uint8_t>(strip.begin() + 1, strip.end());
 }
 
-void writePreviews(const std::string& dir, const std::vector<font::Glyph>& letters,
+void WritePreviews(const std::string& dir, const std::vector<font::Glyph>& letters,
                    const std::vector<font::Glyph>& signs, const std::vector<uint8_t>& strip) {
   std::vector<font::Glyph> all = letters;
   all.insert(all.end(), signs.begin(), signs.end());
   int width = 0, height = 0;
-  const std::vector<uint8_t> sheet = font::glyphSheet(all, width, height);
-  art::writeIndexedPng(dir + "/title_font_sheet.png", sheet, width, height, font::TitleColours, SheetScale);
-  art::writeIndexedPng(dir + "/scroll_strip.png", stripPixels(strip), 641, font::GlyphHeight, font::TitleColours,
+  const std::vector<uint8_t> sheet = font::GlyphSheet(all, width, height);
+  art::WriteIndexedPng(dir + "/title_font_sheet.png", sheet, width, height, font::TitleColours, SheetScale);
+  art::WriteIndexedPng(dir + "/scroll_strip.png", StripPixels(strip), 641, font::GlyphHeight, font::TitleColours,
                        StripScale);
 }
 
 void MakeFont(const art::ToolPaths& paths) {
   std::ifstream source(paths.source);
   if (!source) throw std::runtime_error("cannot read " + paths.source);
-  const font::DrawnGlyphs drawn = font::readGlyphs(source);
-  const std::vector<font::Glyph> letters = font::letterGlyphs(drawn);
-  const std::vector<font::Glyph> signs = font::signGlyphs(drawn);
-  const std::vector<uint8_t> strip = font::scrollStrip(font::ScrollLine, letters, signs);
-  art::writeBinary(paths.output + "/letter_glyphs.bin", joined(letters));
-  art::writeBinary(paths.output + "/sign_glyphs.bin", joined(signs));
-  art::writeBinary(paths.output + "/letter_chars.bin", font::characterSet(font::letterCharacters()));
-  art::writeBinary(paths.output + "/sign_chars.bin", font::characterSet(font::SignOrder));
-  art::writeBinary(paths.output + "/scroll_strip.bin", strip);
-  if (!paths.preview.empty()) writePreviews(paths.preview, letters, signs, strip);
+  const font::DrawnGlyphs drawn = font::ReadGlyphs(source);
+  const std::vector<font::Glyph> letters = font::LetterGlyphs(drawn);
+  const std::vector<font::Glyph> signs = font::SignGlyphs(drawn);
+  const std::vector<uint8_t> strip = font::ScrollStrip(font::ScrollLine, letters, signs);
+  art::WriteBinary(paths.output + "/letter_glyphs.bin", Joined(letters));
+  art::WriteBinary(paths.output + "/sign_glyphs.bin", Joined(signs));
+  art::WriteBinary(paths.output + "/letter_chars.bin", font::CharacterSet(font::LetterCharacters()));
+  art::WriteBinary(paths.output + "/sign_chars.bin", font::CharacterSet(font::SignOrder));
+  art::WriteBinary(paths.output + "/scroll_strip.bin", strip);
+  if (!paths.preview.empty()) WritePreviews(paths.preview, letters, signs, strip);
 }
 
 }  // namespace

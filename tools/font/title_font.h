@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../art/png_out.h"
+#include "tools/art/png_out.h"
 
 namespace font {
 
@@ -29,23 +29,23 @@ extern const std::vector<art::Rgb6> TitleColours;
 // The credit line shown in the scroll strip: 40 characters the font has.
 extern const std::string_view ScrollLine;
 
-// The hand-drawn shapes of the glyph source (title_font.glyphs), by the
-// character they draw: ink pixels set, placed in the 16 x 18 glyph.
-using DrawnGlyphs = std::map<char, std::array<bool, GlyphBytes>>;
-DrawnGlyphs readGlyphs(std::istream& source);  // throws on a malformed source
+// The hand-shaded glyphs of the glyph source (title_font.glyphs), by the
+// character they draw, placed in the 16 x 18 glyph.
+using DrawnGlyphs = std::map<char, Glyph>;
+DrawnGlyphs ReadGlyphs(std::istream& source);  // throws on a malformed source
 
-std::vector<Glyph> letterGlyphs(const DrawnGlyphs& drawn);  // 'a' to 'z', capital shapes
-std::vector<Glyph> signGlyphs(const DrawnGlyphs& drawn);    // in SignOrder, "@" the ball
+std::vector<Glyph> LetterGlyphs(const DrawnGlyphs& drawn);  // 'a' to 'z', capital shapes
+std::vector<Glyph> SignGlyphs(const DrawnGlyphs& drawn);    // in SignOrder, "@" the ball
 
 // A 256-bit membership set: bit c % 8 of byte c / 8 marks character c.
-std::vector<uint8_t> characterSet(std::string_view members);
-std::string letterCharacters();
+std::vector<uint8_t> CharacterSet(std::string_view members);
+std::string LetterCharacters();
 
 // Byte 0 unused, then 18 rows of 641: 40 cells of 16 columns and a zero column.
-std::vector<uint8_t> scrollStrip(std::string_view line, const std::vector<Glyph>& letters,
+std::vector<uint8_t> ScrollStrip(std::string_view line, const std::vector<Glyph>& letters,
                                  const std::vector<Glyph>& signs);
 
 // The glyphs laid out in rows of 13 with a gap, as indices into TitleColours.
-std::vector<uint8_t> glyphSheet(const std::vector<Glyph>& glyphs, int& width, int& height);
+std::vector<uint8_t> GlyphSheet(const std::vector<Glyph>& glyphs, int& width, int& height);
 
 }  // namespace font

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "../art/coverage.h"
+#include "tools/art/coverage.h"
 
 namespace logo {
 
@@ -27,6 +27,6 @@ struct BrushLayer {
 };
 
 // Paints strokes given in final pixels into grids `scale` times finer.
-BrushLayer paintStrokes(const std::vector<Stroke>& strokes, int width, int height, int scale);
+BrushLayer PaintStrokes(const std::vector<Stroke>& strokes, int width, int height, int scale);
 
 }  // namespace logo

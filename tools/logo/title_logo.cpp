@@ -1,45 +1,56 @@
-#include "title_logo.h"
+#include "tools/logo/title_logo.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <stdexcept>
+#include <string>
 
-#include "../art/coverage.h"
-#include "block_letters.h"
-#include "brush.h"
+#include "tools/art/coverage.h"
+#include "tools/logo/brush.h"
+#include "tools/logo/logo_ramps.h"
 
 namespace logo {
 
 namespace {
 
-constexpr int Fine = 4;  // drawing happens on a grid this many times finer than the picture
+constexpr int Fine = 4;  // the script is painted on a grid this many times finer than the picture
 
-// Palette plan: entry 0 and the run-time entries 1..10 stay black; each
-// ramp runs from just above black to its brightest so soft edges and
-// shadows fade into the background along one ramp. The chrome has two:
-// the sky it mirrors above its horizon and the ground below.
-constexpr int SkyFirst = 11, SkyCount = 46;        // entries 11..56
-constexpr int GroundFirst = 57, GroundCount = 46;  // entries 57..102
-constexpr int RedFirst = 103, RedCount = 92;       // entries 103..194
-constexpr int MaxLevel = 62;                       // brightest DAC level used
+// Where the capitals' drawing lies in the picture, and their chrome's
+// horizon: rows above it mirror the sky, rows from it on the ground.
+constexpr int CapitalsLeft = 41, CapTop = 46, CapitalsWidth = 203, CapitalsHeight = 42;
+constexpr int HorizonRow = CapTop + 22;
 
-// The chrome's horizon, as a fraction of the cap height from the top.
-constexpr double Horizon = 0.52;
+// The capitals' shades as places on their ramp (0 darkest, 45 brightest).
+// The outline lies in the darkest entries, the bright rim just inside the
+// edges that face the light, and only the glints reach the very top.
+constexpr int ShadedOutline = 0, LitOutline = 3;
+constexpr int Rim = 41, LitBevel = 35;             // one and two pixels inside an edge facing the light
+constexpr int DarkRim = 9, DarkBevel = 14;         // the same on the edges facing away
+constexpr int SkyTop = 40, SkyHorizon = 11;        // the face from the cap top down to the horizon
+constexpr int GroundHorizon = 8, GroundBase = 36;  // and from the horizon down to the baseline
+constexpr int BevelDepth = 3;                      // outline and two bevel pixels
 
-// Where each capital catches the light: one glint per letter, in letter
-// units from its left edge and the cap top.
+// The star glints, on corners that catch the light: a white centre with
+// arms of four pixels along the row and the column and short diagonal
+// points, all in the ramps' two top entries, which nothing else reaches.
 struct Glint {
-  double x, y;
+  int x, y;
 };
-constexpr Glint Glints[BlockLetterCount] = {{4, 5}, {34, 15}, {3, 5}, {37, 5}};
-constexpr double GlintReach = 5.5;  // arm length of the star in picture pixels
-constexpr float ShadowLevel = 0.12f;  // the capitals' shadow on the background
+constexpr Glint Glints[] = {{46, 49}, {150, 49}, {237, 49}};
+constexpr int GlintArm[] = {45, 45, 44, 44, 44};  // ramp places from the centre out
+constexpr int GlintPoint = 44;
+
+// The T's bar and stem, in the script's grid: the bar starts at the N's curl.
+constexpr double TBarLeft = 240, TStem = 263;
 
 // "PeNT" as brush strokes, drawn leaning right on a grid of their own and
 // set into the picture by ScriptPlacement.
 const std::vector<Stroke> ScriptStrokes = {
-    // P: main downstroke, then the bowl swung in from the left back to the stem
+    // P: main downstroke, then the bowl swung in from the left back to the
+    // stem, closing above the stem's middle so that it reads as a P
     {{{116, 62}, {115, 88}, {111, 112}, {103, 133}}, 10.0, 0.1, 0.4},
-    {{{90, 84}, {96, 64}, {124, 57}, {146, 61}, {168, 66}, {168, 98}, {140, 106}, {128, 109}, {116, 108}, {108, 103}},
+    {{{90, 84}, {96, 64}, {124, 57}, {146, 61}, {168, 65}, {166, 88}, {140, 93}, {128, 95}, {117, 94}, {110, 90}},
      8.0,
      0.2,
      0.2},
@@ -64,9 +75,9 @@ const std::vector<Stroke> ScriptStrokes = {
     {{{187, 131}, {190, 110}, {194, 86}, {199, 64}}, 7.0, 0.3, 0.0},
     {{{199, 64}, {207, 88}, {215, 110}, {225, 131}}, 8.0, 0.0, 0.0},
     {{{225, 131}, {228, 108}, {231, 88}, {234, 70}, {235, 66}, {237, 64}, {239, 64}}, 6.0, 0.0, 0.3},
-    // T, set apart from the N's curl: rising bar over a broad stem that dries out at the foot
-    {{{252, 70}, {264, 63}, {278, 60}, {292, 61}}, 6.5, 0.15, 0.15},
-    {{{275, 62}, {274, 88}, {271, 112}, {265, 134}}, 8.5, 0.05, 0.45},
+    // T, its bar rising from the N's curl: a bar over a broad stem that dries out at the foot
+    {{{TBarLeft, 70}, {TBarLeft + 12, 63}, {TBarLeft + 26, 60}, {TBarLeft + 40, 61}}, 6.5, 0.15, 0.15},
+    {{{TStem, 62}, {TStem - 1, 88}, {TStem - 4, 112}, {TStem - 10, 134}}, 8.5, 0.05, 0.45},
 };
 
 // The script lies mostly below the capitals, so the P's bowl stands free:
@@ -76,7 +87,7 @@ struct Placement {
 };
 constexpr Placement ScriptPlacement = {0.78, 0.64, 0.9, 92.0, 86.0, 44.0, 57.0};
 
-std::vector<Stroke> placedScript() {
+std::vector<Stroke> PlacedScript() {
   std::vector<Stroke> placed = ScriptStrokes;
   const Placement& p = ScriptPlacement;
   for (Stroke& stroke : placed) {
@@ -92,169 +103,203 @@ struct Light {
 };
 constexpr Light KeyLight = {-0.5, -0.65, 0.57};  // from the upper left, in front
 
-double smoothstep(double edge0, double edge1, double x) {
-  const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
-  return t * t * (3 - 2 * t);
-}
-
 // Treats a blurred mask as a height field and lights it: 1 on flat areas,
 // brighter on slopes facing the light, darker on those facing away.
-art::Grid relief(const art::Grid& mask, int radius, double depth) {
-  const art::Grid height = art::blur(mask, radius);
-  art::Grid lit(mask.width(), mask.height());
-  for (int y = 0; y < mask.height(); ++y) {
-    for (int x = 0; x < mask.width(); ++x) {
-      const double gx = (height.sample(x + 1, y) - height.sample(x - 1, y)) * depth;
-      const double gy = (height.sample(x, y + 1) - height.sample(x, y - 1)) * depth;
+art::Grid Relief(const art::Grid& mask, int radius, double depth) {
+  const art::Grid height = art::Blur(mask, radius);
+  art::Grid lit(mask.Width(), mask.Height());
+  for (int y = 0; y < mask.Height(); ++y) {
+    for (int x = 0; x < mask.Width(); ++x) {
+      const double gx = (height.Sample(x + 1, y) - height.Sample(x - 1, y)) * depth;
+      const double gy = (height.Sample(x, y + 1) - height.Sample(x, y - 1)) * depth;
       const double norm = std::sqrt(gx * gx + gy * gy + 1.0);
       const double facing = (-gx * KeyLight.x - gy * KeyLight.y + KeyLight.z) / norm;
-      lit.at(x, y) = float(facing / KeyLight.z);
+      lit.At(x, y) = float(facing / KeyLight.z);
     }
   }
   return lit;
 }
 
-// Polished metal: a bright sky fading to a dark horizon line across the
-// middle, then dark ground brightening towards the baseline.
-double chromeBand(double t) {
-  if (t < Horizon) return 0.98 - 0.62 * smoothstep(0.0, Horizon, t);
-  return 0.12 + 0.70 * smoothstep(Horizon, 1.05, t);
-}
-
-double capTopFine() { return BlockCapTop * Fine; }
-double baselineFine() { return BlockBaseline * Fine; }
-
-art::Grid silverShade(const art::Grid& mask) {
-  const art::Grid bevel = relief(mask, 3 * Fine / 2, 110.0);
-  art::Grid shade(mask.width(), mask.height());
-  for (int y = 0; y < mask.height(); ++y) {
-    const double band = chromeBand((y - capTopFine()) / (baselineFine() - capTopFine()));
-    for (int x = 0; x < mask.width(); ++x) {
-      const double lit = bevel.at(x, y);
-      const double sheen = std::pow(std::max(0.0, lit - 1.0), 1.5);
-      shade.at(x, y) = float(std::clamp(band * lit + sheen, 0.0, 1.0));
-    }
-  }
-  return shade;
-}
-
-// A four-pointed star: a hot centre and thin arms along the rows and columns.
-art::Grid glints() {
-  art::Grid light(PictureWidth * Fine, PictureHeight * Fine);
-  const BlockLetter* letters = blockLetters();
-  for (int i = 0; i < BlockLetterCount; ++i) {
-    const double cx = (letters[i].left + Glints[i].x) * Fine, cy = (BlockCapTop + Glints[i].y) * Fine;
-    const int reach = int(GlintReach * Fine) + 1;
-    for (int y = int(cy) - reach; y <= int(cy) + reach; ++y)
-      for (int x = int(cx) - reach; x <= int(cx) + reach; ++x) {
-        const double dx = std::fabs(x + 0.5 - cx) / Fine, dy = std::fabs(y + 0.5 - cy) / Fine;
-        const double arms = std::max(std::max(0.0, 1.0 - dx / GlintReach) * std::exp(-dy * 3.0),
-                                     std::max(0.0, 1.0 - dy / GlintReach) * std::exp(-dx * 3.0));
-        const double centre = std::exp(-(dx * dx + dy * dy) * 1.5);
-        light.at(x, y) = std::max(light.at(x, y), float(std::max(arms, centre)));
-      }
-  }
-  return light;
-}
-
-art::Grid redShade(const BrushLayer& paint) {
-  const art::Grid bevel = relief(paint.coverage, Fine, 40.0);
-  art::Grid shade(paint.coverage.width(), paint.coverage.height());
+art::Grid RedShade(const BrushLayer& paint) {
+  const art::Grid bevel = Relief(paint.coverage, Fine, 40.0);
+  art::Grid shade(paint.coverage.Width(), paint.coverage.Height());
   const double top = ScriptPlacement.top * Fine, bottom = (ContentBottom + 1) * Fine;
-  for (int y = 0; y < shade.height(); ++y) {
+  for (int y = 0; y < shade.Height(); ++y) {
     const double depth = std::clamp((y - top) / (bottom - top), 0.0, 1.0);
-    for (int x = 0; x < shade.width(); ++x) {
-      const double base = (0.78 - 0.28 * depth) * (0.72 + 0.28 * paint.bristle.at(x, y));
-      shade.at(x, y) = float(std::clamp(base * bevel.at(x, y), 0.0, 1.0));
+    for (int x = 0; x < shade.Width(); ++x) {
+      const double base = (0.78 - 0.28 * depth) * (0.72 + 0.28 * paint.bristle.At(x, y));
+      shade.At(x, y) = float(std::clamp(base * bevel.At(x, y), 0.0, 1.0));
     }
   }
   return shade;
 }
 
-// How much of the script is blacked out behind the capitals: a thin dark
-// rim around them and a soft drop shadow to the lower right.
-art::Grid cutOut(const art::Grid& mask) {
-  const art::Grid rim = art::blur(mask, Fine);
-  const art::Grid drop = art::blur(art::shifted(mask, 3 * Fine, 4 * Fine), 2 * Fine);
-  art::Grid cut(mask.width(), mask.height());
-  for (int i = 0; i < cut.width() * cut.height(); ++i) {
-    const int x = i % cut.width(), y = i / cut.width();
-    const double ring = std::clamp(rim.at(x, y) * 3.0, 0.0, 1.0);
-    cut.at(x, y) = float(std::max(ring, 0.8 * drop.at(x, y)));
+// The red at each picture pixel, 0..1, before the capitals are set over it.
+art::Grid ScriptLight() {
+  const BrushLayer script = PaintStrokes(PlacedScript(), PictureWidth, PictureHeight, Fine);
+  const art::Grid red = RedShade(script);
+  art::Grid light(script.coverage.Width(), script.coverage.Height());
+  for (int y = 0; y < light.Height(); ++y)
+    for (int x = 0; x < light.Width(); ++x) light.At(x, y) = script.coverage.At(x, y) * red.At(x, y);
+  return art::Downsample(light, Fine);
+}
+
+bool Covered(const Mask& mask, int x, int y) {
+  return x >= 0 && y >= 0 && x < PictureWidth && y < PictureHeight && mask[size_t(y * PictureWidth + x)];
+}
+
+// Chessboard distance of each capital pixel to the background, up to
+// BevelDepth + 1: 1 on the outline, 2 and 3 in the bevel, more on the face.
+std::vector<int> EdgeDistance(const Mask& capitals) {
+  std::vector<int> distance(capitals.size(), 0);
+  for (size_t i = 0; i < capitals.size(); ++i) distance[i] = capitals[i] ? BevelDepth + 1 : 0;
+  for (int ring = 1; ring <= BevelDepth; ++ring)
+    for (int y = 0; y < PictureHeight; ++y)
+      for (int x = 0; x < PictureWidth; ++x) {
+        int& d = distance[size_t(y * PictureWidth + x)];
+        if (d <= ring) continue;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            if (!Covered(capitals, x + dx, y + dy) || distance[size_t((y + dy) * PictureWidth + x + dx)] == ring - 1)
+              d = std::min(d, ring);
+      }
+  return distance;
+}
+
+int DistanceAt(const std::vector<int>& distance, int x, int y) {
+  return x >= 0 && y >= 0 && x < PictureWidth && y < PictureHeight ? distance[size_t(y * PictureWidth + x)] : 0;
+}
+
+// The polished face: bright sky darkening down to the horizon, then dark
+// ground brightening towards the baseline.
+int FacePlace(int y) {
+  if (y < HorizonRow) return SkyTop + (SkyHorizon - SkyTop) * (y - CapTop) / (HorizonRow - 1 - CapTop);
+  return GroundHorizon + (GroundBase - GroundHorizon) * (y - HorizonRow) / (CapTop + CapitalsHeight - 1 - HorizonRow);
+}
+
+// How squarely the edges near (x, y) face the light from the upper left,
+// -1 to 1: the background within a few pixels, weighted by where it lies,
+// gives the outward direction. A wide look keeps stepped diagonals even.
+constexpr int FacingReach = 5;
+constexpr double SideFacing = 0.22;  // below this either way the edge runs across the light
+
+double Facing(const Mask& capitals, int x, int y) {
+  double outX = 0, outY = 0;
+  for (int dy = -FacingReach; dy <= FacingReach; ++dy)
+    for (int dx = -FacingReach; dx <= FacingReach; ++dx)
+      if (!Covered(capitals, x + dx, y + dy)) outX += dx, outY += dy;
+  const double length = std::hypot(outX, outY);
+  return length > 0 ? -(outX + outY) / (length * std::sqrt(2.0)) : 0.0;
+}
+
+// The place on its ramp of a capital pixel, from its depth inside the edge
+// and the way that edge faces.
+int CapitalPlace(const Mask& capitals, const std::vector<int>& distance, int x, int y) {
+  const int d = DistanceAt(distance, x, y);
+  if (d > BevelDepth) return FacePlace(y);
+  const double facing = Facing(capitals, x, y);
+  if (d == 1) return facing > SideFacing ? LitOutline : ShadedOutline;
+  if (facing > SideFacing) return d == 2 ? Rim : LitBevel;
+  if (facing < -SideFacing) return d == 2 ? DarkRim : DarkBevel;
+  return FacePlace(y);
+}
+
+uint8_t ChromeIndex(int place, int y) { return uint8_t((y < HorizonRow ? SkyFirst : GroundFirst) + place); }
+
+void PutGlints(std::vector<uint8_t>& pixels) {
+  constexpr int Arms[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  constexpr int Points[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+  auto put = [&](int x, int y, int place) { pixels[size_t(y * PictureWidth + x)] = ChromeIndex(place, y); };
+  for (const Glint& glint : Glints) {
+    put(glint.x, glint.y, GlintArm[0]);
+    for (const auto& arm : Arms)
+      for (int reach = 1; reach < int(std::size(GlintArm)); ++reach)
+        put(glint.x + arm[0] * reach, glint.y + arm[1] * reach, GlintArm[reach]);
+    for (const auto& point : Points) put(glint.x + point[0], glint.y + point[1], GlintPoint);
   }
-  return cut;
 }
 
-uint8_t rampIndex(double level, int first, int count) {
-  const int step = int(std::lround(level * (count - 1)));
-  return level * count < 0.5 ? 0 : uint8_t(first + std::clamp(step, 0, count - 1));
+// Where the script passes behind the capitals it is cut away one pixel
+// round them, and the capitals cast a hard shadow on it to the lower right.
+constexpr int ShadowX = 2, ShadowY = 3;
+constexpr double ShadowLight = 0.45;
+
+double ScriptSeen(const Mask& capitals, int x, int y) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (Covered(capitals, x + dx, y + dy)) return 0.0;
+  return Covered(capitals, x - ShadowX, y - ShadowY) ? ShadowLight : 1.0;
 }
 
-art::Rgb6 level(double red, double green, double blue) {
+uint8_t RedIndex(double level) {
+  const int step = int(std::lround(level * (RedCount - 1)));
+  return level * RedCount < 0.5 ? 0 : uint8_t(RedFirst + std::clamp(step, 0, RedCount - 1));
+}
+
+art::Rgb6 Level(double red, double green, double blue) {
   auto component = [](double v) { return uint8_t(std::lround(MaxLevel * std::clamp(v, 0.0, 1.0))); };
   return {component(red), component(green), component(blue)};
 }
 
 }  // namespace
 
-std::vector<art::Rgb6> logoPalette() {
+Mask ReadCapitals(std::istream& drawing) {
+  Mask capitals(PictureWidth * PictureHeight, false);
+  std::string line;
+  int row = 0;
+  while (std::getline(drawing, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (row == CapitalsHeight) throw std::runtime_error("the capitals' drawing has more than 42 rows");
+    if (int(line.size()) != CapitalsWidth || line.find_first_not_of("X.") != std::string::npos)
+      throw std::runtime_error("row " + std::to_string(row + 1) + " of the capitals is not 203 of 'X' and '.'");
+    for (int col = 0; col < CapitalsWidth; ++col)
+      capitals[size_t((CapTop + row) * PictureWidth + CapitalsLeft + col)] = line[size_t(col)] == 'X';
+    ++row;
+  }
+  if (row != CapitalsHeight) throw std::runtime_error("the capitals' drawing has fewer than 42 rows");
+  return capitals;
+}
+
+std::vector<art::Rgb6> LogoPalette() {
   std::vector<art::Rgb6> palette(256, art::Rgb6{0, 0, 0});
-  // Both chrome ramps read as silver-grey; the sky's is cool, its dark end
-  // the deep blue of the horizon, the ground's warm like earth.
+  // Both chrome ramps are silver-grey: the sky's with a faint cool cast
+  // that rhymes with the title's blues, the ground's nearly neutral.
   for (int i = 0; i < SkyCount; ++i) {
     const double t = double(i + 1) / SkyCount;
-    palette[SkyFirst + i] = level(std::pow(t, 1.25), std::pow(t, 1.1), std::pow(t, 0.8));
+    palette[size_t(SkyFirst + i)] = Level(std::pow(t, 1.1), std::pow(t, 1.04), std::pow(t, 0.9));
   }
   for (int i = 0; i < GroundCount; ++i) {
     const double t = double(i + 1) / GroundCount;
-    palette[GroundFirst + i] = level(std::pow(t, 0.85), std::pow(t, 1.05), std::pow(t, 1.45));
+    palette[size_t(GroundFirst + i)] = Level(std::pow(t, 1.04), std::pow(t, 1.02), std::pow(t, 0.97));
   }
   // Deep red up to full red, then warming to orange and a hot yellow tip.
   // Below full red the entries are pure red: a fade-in, which raises every
   // component by one step at a time, then shows them red all the way.
   for (int i = 0; i < RedCount; ++i) {
     const double t = double(i + 1) / RedCount;
-    palette[RedFirst + i] = level(std::min(1.0, t / 0.62), 0.9 * std::pow(smoothstep(0.62, 1.0, t), 1.3),
-                                  0.5 * smoothstep(0.9, 1.0, t));
+    palette[size_t(RedFirst + i)] = Level(std::min(1.0, t / 0.62), 0.9 * std::pow(art::SmoothStep(0.62, 1.0, t), 1.3),
+                                          0.5 * art::SmoothStep(0.9, 1.0, t));
   }
   return palette;
 }
 
-std::vector<uint8_t> logoPixels() {
-  const art::Grid block = blockMask(PictureWidth, PictureHeight, Fine);
-  const art::Grid silver = silverShade(block);
-  const art::Grid glint = glints();
-  // The capitals stand a little off the background: a soft shadow to the lower right.
-  const art::Grid shadow = art::blur(art::shifted(block, 3 * Fine, 4 * Fine), 2 * Fine);
-  const BrushLayer script = paintStrokes(placedScript(), PictureWidth, PictureHeight, Fine);
-  const art::Grid red = redShade(script);
-  const art::Grid cut = cutOut(block);
-
-  art::Grid silverLight(block.width(), block.height()), redLight(block.width(), block.height());
-  for (int y = 0; y < block.height(); ++y) {
-    for (int x = 0; x < block.width(); ++x) {
-      const float cast = ShadowLevel * shadow.at(x, y) * (1.0f - block.at(x, y));
-      silverLight.at(x, y) = std::max({block.at(x, y) * silver.at(x, y), glint.at(x, y), cast});
-      redLight.at(x, y) = (1.0f - cut.at(x, y)) * script.coverage.at(x, y) * red.at(x, y);
-    }
-  }
-  const art::Grid silverPixels = art::downsample(silverLight, Fine);
-  const art::Grid redPixels = art::downsample(redLight, Fine);
-
+std::vector<uint8_t> LogoPixels(const Mask& capitals) {
+  const art::Grid red = ScriptLight();
+  const std::vector<int> distance = EdgeDistance(capitals);
   std::vector<uint8_t> pixels(PictureWidth * PictureHeight, 0);
-  for (int y = 0; y < PictureHeight; ++y) {
+  for (int y = 0; y < PictureHeight; ++y)
     for (int x = 0; x < PictureWidth; ++x) {
-      const double s = silverPixels.at(x, y), r = redPixels.at(x, y);
-      const bool sky = y < BlockCapTop + Horizon * (BlockBaseline - BlockCapTop);
-      pixels[y * PictureWidth + x] = s < r    ? rampIndex(r, RedFirst, RedCount)
-                                     : sky ? rampIndex(s, SkyFirst, SkyCount)
-                                           : rampIndex(s, GroundFirst, GroundCount);
+      uint8_t& pixel = pixels[size_t(y * PictureWidth + x)];
+      if (Covered(capitals, x, y))
+        pixel = ChromeIndex(CapitalPlace(capitals, distance, x, y), y);
+      else
+        pixel = RedIndex(red.At(x, y) * ScriptSeen(capitals, x, y));
     }
-  }
+  PutGlints(pixels);
   return pixels;
 }
 
-std::vector<uint8_t> rixFile(const std::vector<uint8_t>& pixels, const std::vector<art::Rgb6>& palette) {
+std::vector<uint8_t> RixFile(const std::vector<uint8_t>& pixels, const std::vector<art::Rgb6>& palette) {
   constexpr uint8_t PaletteType = 0xAF;  // 256 entries of 6-bit red, green, blue
   constexpr uint8_t StorageType = 0;     // pixels stored uncompressed
   std::vector<uint8_t> file = {'R',

@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <vector>
 
-#include "../art/png_out.h"
+#include "tools/art/png_out.h"
 
 namespace logo {
 
@@ -15,10 +16,15 @@ constexpr int PictureHeight = 200;
 // The lettering must stay inside this box; everything around it is black.
 constexpr int ContentLeft = 36, ContentRight = 287, ContentTop = 45, ContentBottom = 137;
 
-std::vector<art::Rgb6> logoPalette();
-std::vector<uint8_t> logoPixels();
+// Which picture pixels the capitals cover, from their pixel drawing
+// (capitals.art); throws on a malformed drawing.
+using Mask = std::vector<bool>;
+Mask ReadCapitals(std::istream& drawing);
+
+std::vector<art::Rgb6> LogoPalette();
+std::vector<uint8_t> LogoPixels(const Mask& capitals);
 
 // Head, 768-byte palette and 64000 uncompressed pixels: 64778 bytes.
-std::vector<uint8_t> rixFile(const std::vector<uint8_t>& pixels, const std::vector<art::Rgb6>& palette);
+std::vector<uint8_t> RixFile(const std::vector<uint8_t>& pixels, const std::vector<art::Rgb6>& palette);
 
 }  // namespace logo

@@ -77,6 +77,38 @@ TEST(LogoPicture, InkUsesOnlyArtworkEntriesAndStaysInsideItsBox) {
   EXPECT_GT(used.size(), 120u);
 }
 
+// The capitals are pixel art, not a blurred height field: wherever their
+// chrome meets the background or the script, the pixel lies in one of its
+// ramp's darkest entries, a one-pixel outline with no halo. Only the star
+// glints, in the ramps' two top entries, may reach past it.
+TEST(LogoPicture, CapitalsHaveAOnePixelOutlineInTheirRampsDarkestEntries) {
+  struct Ramp {
+    int first, count;
+  };
+  constexpr Ramp Chrome[] = {{11, 46}, {57, 46}};
+  constexpr int Darkest = 6, Top = 2;
+  auto rampOf = [&](int x, int y) -> const Ramp* {
+    const uint8_t index = x < 0 || y < 0 || x >= LogoWidth || y >= LogoHeight ? 0 : logoPixel(x, y);
+    for (const Ramp& ramp : Chrome)
+      if (index >= ramp.first && index < ramp.first + ramp.count) return &ramp;
+    return nullptr;
+  };
+  int outline = 0;
+  for (int y = 0; y < LogoHeight; ++y)
+    for (int x = 0; x < LogoWidth; ++x) {
+      const Ramp* ramp = rampOf(x, y);
+      if (!ramp) continue;
+      const int place = logoPixel(x, y) - ramp->first;
+      bool edge = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) edge |= !rampOf(x + dx, y + dy);
+      if (!edge || place >= ramp->count - Top) continue;
+      ++outline;
+      EXPECT_LT(place, Darkest) << "edge pixel " << x << "," << y << " is entry " << int(logoPixel(x, y));
+    }
+  EXPECT_GT(outline, 500) << "the capitals' outline";
+}
+
 // A fade-in raises each component one step at a time, so an entry shows
 // min(component, step): a dark red that carries any green or blue shows
 // magenta or olive in the first steps. The script's reds below full red
@@ -120,6 +152,36 @@ TEST(TitleFont, GlyphsAreShadedWithTheEightTitleColours) {
   expectShadedGlyphs(SignGlyphs, 15);
 }
 
+// Index 7 is the darkest blue, which the colour pulse turns black first: it
+// is only a one-pixel shadow on the strokes' lower right, so that a dimmed
+// glyph keeps its shape.
+TEST(TitleFont, DarkestBlueIsOnlyAThinShadowOnTheLowerRight) {
+  constexpr int Shadow = 7;
+  auto ink = [](const uint8_t* glyph, int x, int y) {
+    return x < TitleGlyphWidth && y < TitleGlyphHeight && glyph[y * TitleGlyphWidth + x] != 0;
+  };
+  int inked = 0, shadow = 0;
+  for (int g = 0; g < LetterGlyphCount + SignGlyphCount; ++g) {
+    const uint8_t* glyph =
+        g < LetterGlyphCount ? LetterGlyphs + g * GlyphBytes : SignGlyphs + (g - LetterGlyphCount) * GlyphBytes;
+    for (int y = 0; y < TitleGlyphHeight; ++y) {
+      int rowInk = 0, rowShadow = 0;
+      for (int x = 0; x < TitleGlyphWidth; ++x) {
+        if (!ink(glyph, x, y)) continue;
+        ++rowInk;
+        if (glyph[y * TitleGlyphWidth + x] != Shadow) continue;
+        ++rowShadow;
+        EXPECT_FALSE(ink(glyph, x + 1, y) && ink(glyph, x, y + 1) && ink(glyph, x + 1, y + 1))
+            << "glyph " << g << " has 7 inside its stroke at " << x << "," << y;
+      }
+      EXPECT_TRUE(rowInk == 0 || rowShadow < rowInk) << "glyph " << g << " row " << y << " is all 7";
+      inked += rowInk;
+      shadow += rowShadow;
+    }
+  }
+  EXPECT_LE(100 * shadow, 12 * inked) << shadow << " of " << inked << " ink pixels are 7";
+}
+
 TEST(TitleFont, GlyphsAreDistinct) {
   std::vector<const uint8_t*> glyphs;
   for (int g = 0; g < 26; ++g) glyphs.push_back(LetterGlyphs + g * GlyphBytes);
@@ -142,7 +204,7 @@ TEST(TitleFont, CharacterSetsHoldExactlyTheDrawnCharacters) {
 
 // ---- scroll strip ----
 
-constexpr std::string_view ScrollLine = "@@ zyphrix @@ kest patch: stuff to zero!";
+constexpr std::string_view ScrollLine = "@@ kylt zerv @@ unleash the kest patch!!";
 constexpr int StripRowBytes = 641;
 
 const uint8_t* glyphOf(char c) {
