@@ -46,7 +46,7 @@ struct Context {
   }
 };
 
-Rendering Filtered(const Rendering& r, double highPassHz) {
+Rendering HighPassedRendering(const Rendering& r, double highPassHz) {
   Rendering out = r;
   out.samples = HighPassed({r.samples.data(), r.samples.size()}, kSampleRate, highPassHz);
   return out;
@@ -72,8 +72,8 @@ struct Range {
 // rest of the mix; and the share of each hit's energy in the kick's band.
 void ReportKick(const Context& c) {
   const Rendering& kick = c.renders.solos[kKickChannel];
-  const Rendering kickHigh = Filtered(kick, kSmallSpeakerHz);
-  const Rendering restHigh = Filtered(Without(c.renders.mix, kick), kSmallSpeakerHz);
+  const Rendering kickHigh = HighPassedRendering(kick, kSmallSpeakerHz);
+  const Rendering restHigh = HighPassedRendering(Without(c.renders.mix, kick), kSmallSpeakerHz);
   const std::vector<NoteStart> hits = NoteStarts(c.module, c.timeline, kKickChannel);
   std::vector<Range> overRest(c.Loops()), bandShare(c.Loops());
   for (size_t h = 0; h < hits.size(); ++h) {
