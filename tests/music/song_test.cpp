@@ -58,6 +58,23 @@ TEST(Song, HasTheShapeTheIntroWasComposedFor) {
   EXPECT_GT(keyOffs, 50);
 }
 
+// Channels 4 and 6 stay on the held lead sound from the first chorus on, so
+// in the second loop a note of theirs that is not keyed off rings on until
+// their next note, maybe a pattern later. Each of their notes ends within
+// its pattern: a key-off, another note or an instrument change follows it.
+TEST(Song, TheChannelsThatChangeSoundEndEveryNoteInItsPattern) {
+  for (int channel : {4, 6})
+    for (size_t pattern = 0; pattern < 3; ++pattern) {
+      bool sounding = false;
+      for (size_t row = 0; row < 64; ++row) {
+        uint8_t note = EmbeddedSong[kPatterns + pattern * 1152 + (row * 9 + channel) * 2];
+        if (note >= 0x02 && note <= 0x61) sounding = true;
+        else if (note == 0x7F || note == 0x80) sounding = false;
+      }
+      EXPECT_FALSE(sounding) << "channel " << channel << " holds a note past the end of pattern " << pattern;
+    }
+}
+
 TEST(SongScore, NoteNamesCoverThePlayersRange) {
   const std::pair<const char*, uint8_t> cases[] = {
       {"C#0", 0x02}, {"C-1", 0x0D}, {"A-4", 0x3A}, {"G#3", 0x2D}, {"C-8", 0x61},

@@ -93,7 +93,9 @@ IntroRun RunRecorded(const std::string& name, std::vector<std::string> options, 
 
 TEST(WavRecording, FollowsTheSongThroughSceneFadeAndStop) {
   Recording r;
-  IntroRun run = RunRecorded("wav_recording", {"--key", "700"}, r);
+  // The key comes late enough that the scene holds one whole loop of the
+  // song: its level is the loop's, its quiet intro and loud chorus together.
+  IntroRun run = RunRecorded("wav_recording", {"--key", "35s"}, r);
   ASSERT_EQ(r.rate, 49716);
   ASSERT_EQ(r.channels, 2);
   EXPECT_EQ(r.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);

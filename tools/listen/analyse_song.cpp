@@ -4,11 +4,12 @@
 //   analyse_song MODULE [--spectrogram OUT.png] [--names NAME,NAME,...]
 //
 // Prints, for two loops: each position's RMS and A-weighted level, the
-// spread of the bars, peak and DC; each pattern's mean level; and for each
+// spread of the bars, peak and DC; each pattern's mean level; for each
 // channel alone its A-weighted level against the mix, how long its notes
 // take to fall 20 dB (the whole note, its low body and its click or noise
-// on top) and where its low body lies. The names label the
-// patterns 0, 1, ... in the picture and the report.
+// on top) and where its low body lies; then the figures of the drums, the
+// accents, the top octave, the second loop and the steepest steps. The
+// names label the patterns 0, 1, ... in the picture and the report.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/api/hsc_player.h"
+#include "tools/listen/figures.h"
 #include "tools/listen/measure.h"
 #include "tools/listen/song_render.h"
 #include "tools/listen/song_timeline.h"
@@ -43,20 +45,8 @@ struct Options {
   std::vector<std::string> names;
 };
 
-Stretch Between(const Rendering& r, double from, double to) {
-  const size_t a = std::min(r.samples.size(), size_t(std::max(0.0, from) * kSampleRate));
-  const size_t b = std::min(r.samples.size(), size_t(std::max(0.0, to) * kSampleRate));
-  return {r.samples.data() + a, b > a ? b - a : 0};
-}
-
 std::string PatternName(const Options& options, int pattern) {
   return size_t(pattern) < options.names.size() ? options.names[pattern] : "pattern " + std::to_string(pattern);
-}
-
-double PowerMean(const std::vector<double>& levelsDb) {
-  double sum = 0;
-  for (double db : levelsDb) sum += std::pow(10.0, db / 10);
-  return 10 * std::log10(sum / double(levelsDb.size()));
 }
 
 void ReportMix(const Options& options, const Rendering& mix, const SongTimeline& timeline) {
@@ -83,7 +73,7 @@ void ReportMix(const Options& options, const Rendering& mix, const SongTimeline&
   std::printf("\n%-10s %9s %9s\n", "pattern", "RMS dBFS", "A-wt dB");
   for (size_t p = 0; p < byPattern.size(); ++p)
     if (!byPattern[p].empty())
-      std::printf("%-10s %9.1f %9.1f\n", PatternName(options, int(p)).c_str(), PowerMean(byPattern[p]), PowerMean(byPatternA[p]));
+      std::printf("%-10s %9.1f %9.1f\n", PatternName(options, int(p)).c_str(), PowerMeanDb(byPattern[p]), PowerMeanDb(byPatternA[p]));
 
   std::vector<double> bars;
   for (double t = timeline.sections.front().start; t + timeline.barSeconds <= timeline.sections.back().end + 1e-6;
@@ -97,14 +87,14 @@ void ReportMix(const Options& options, const Rendering& mix, const SongTimeline&
 // How long after its start each note takes to fall kDecayDb below its peak,
 // its level read over `windowSeconds` every kEnvelopeHopSeconds, counting
 // only notes that do so before the channel's next note.
-std::vector<double> DecayTimes(Stretch signal, double signalStart, const std::vector<double>& starts, double end,
+std::vector<double> DecayTimes(Stretch signal, double signalStart, const std::vector<NoteStart>& starts, double end,
                                double windowSeconds) {
   const size_t window = size_t(windowSeconds * kSampleRate), hop = size_t(kEnvelopeHopSeconds * kSampleRate);
   const size_t peakWithin = size_t(kPeakWithinSeconds / kEnvelopeHopSeconds);
   std::vector<double> times;
   for (size_t n = 0; n < starts.size(); ++n) {
-    const double next = n + 1 < starts.size() ? starts[n + 1] : end;
-    const size_t from = size_t((starts[n] - signalStart) * kSampleRate), to = size_t((next - signalStart) * kSampleRate);
+    const double next = n + 1 < starts.size() ? starts[n + 1].time : end;
+    const size_t from = size_t((starts[n].time - signalStart) * kSampleRate), to = size_t((next - signalStart) * kSampleRate);
     if (to > signal.count || to <= from) continue;
     const std::vector<double> envelope = EnvelopeDb({signal.samples + from, to - from}, window, hop);
     if (envelope.empty()) continue;
@@ -127,7 +117,8 @@ std::string Median(std::vector<double> values, size_t of) {
   return text;
 }
 
-void ReportChannels(const std::vector<uint8_t>& module, const Rendering& mix, const SongTimeline& timeline) {
+void ReportChannels(const std::vector<uint8_t>& module, const SongRenders& renders, const SongTimeline& timeline) {
+  const Rendering& mix = renders.mix;
   const double loopSeconds = timeline.sections[timeline.positionsPerLoop].start - timeline.sections.front().start;
   std::printf("\nchannels alone: A-weighted and plain RMS level against the mix's, the median time their notes take to fall %.0f dB,\n"
               "the same below %.0f Hz and above %.0f Hz, their strongest frequency from %.0f to %.0f Hz, their peak and DC:\n",
@@ -136,7 +127,7 @@ void ReportChannels(const std::vector<uint8_t>& module, const Rendering& mix, co
               "fall", "fall low", "fall high", "body Hz", "peak dBFS", "DC");
   const double end = timeline.sections.back().end;
   for (int c = 0; c < kChannels; ++c) {
-    const Rendering solo = RenderSong(module, end + 0.5, c);
+    const Rendering& solo = renders.solos[c];
     double relative[kLoops], plain[kLoops];
     for (int loop = 0; loop < kLoops; ++loop) {
       const double from = timeline.sections.front().start + loop * loopSeconds;
@@ -144,7 +135,7 @@ void ReportChannels(const std::vector<uint8_t>& module, const Rendering& mix, co
       relative[loop] = AWeightedDb(alone, kSampleRate) - AWeightedDb(whole, kSampleRate);
       plain[loop] = RmsDb(alone) - RmsDb(whole);
     }
-    const std::vector<double> starts = NoteStarts(module, timeline, c);
+    const std::vector<NoteStart> starts = NoteStarts(module, timeline, c);
     const double from = timeline.sections.front().start;
     const Stretch all = Between(solo, from, end);
     const std::vector<float> low = LowPassed(all, kSampleRate, kLowPassHz), high = HighPassed(all, kSampleRate, kHighPassHz);
@@ -191,12 +182,16 @@ int main(int argc, char** argv) {
   }
   const Rendering probe = RenderSong(module, 0.2);
   SongTimeline timeline = ReadTimeline(module, probe, kLoops);
-  const Rendering mix = RenderSong(module, timeline.sections.back().end + 0.5);
+  const double seconds = timeline.sections.back().end + 0.5;
+  SongRenders renders{RenderSong(module, seconds), {}};
+  for (int c = 0; c < kChannels; ++c) renders.solos.push_back(RenderSong(module, seconds, c));
+  const Rendering& mix = renders.mix;
   std::printf("%s: %zu bytes; a row %.1f ms, a bar %.3f s, a loop of %d positions %.2f s\n", options.module.c_str(),
               module.size(), mix.rowSeconds * 1000, timeline.barSeconds, timeline.positionsPerLoop,
               timeline.sections[timeline.positionsPerLoop].start - timeline.sections.front().start);
   ReportMix(options, mix, timeline);
-  ReportChannels(module, mix, timeline);
+  ReportChannels(module, renders, timeline);
+  ReportFigures(module, timeline, renders, options.names);
   if (!options.spectrogram.empty() && !WriteSpectrogram(options.spectrogram, mix, timeline, options.names)) {
     std::fprintf(stderr, "analyse_song: cannot write '%s'\n", options.spectrogram.c_str());
     return 1;

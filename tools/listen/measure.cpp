@@ -63,6 +63,36 @@ double AWeightedDb(Stretch s, int sampleRate) {
   return used ? Db(energy / double(used)) : kSilenceDb;
 }
 
+double BandShareDb(Stretch s, int sampleRate, double low, double high) {
+  const size_t block = std::min<size_t>(s.count, 8192);
+  double band = 0, whole = 0;
+  for (size_t start = 0; block && start + block <= s.count; start += block) {
+    std::vector<double> samples(s.samples + start, s.samples + start + block);
+    PowerBins(samples, [&](size_t k, double power) {
+      const double f = double(k) * sampleRate / double(block);
+      whole += power;
+      if (f >= low && f < high) band += power;
+    });
+  }
+  return whole > 0 ? Db(band / whole) : kSilenceDb;
+}
+
+double SteepestStepRatio(Stretch s) {
+  if (s.count < 2) return 0;
+  std::vector<float> steps(s.count - 1);
+  for (size_t i = 1; i < s.count; ++i) steps[i - 1] = std::fabs(s.samples[i] - s.samples[i - 1]);
+  const float steepest = *std::max_element(steps.begin(), steps.end());
+  auto percentile = steps.begin() + ptrdiff_t(steps.size() * 99 / 100);
+  std::nth_element(steps.begin(), percentile, steps.end());
+  return *percentile > 0 ? steepest / *percentile : 0;
+}
+
+double PowerMeanDb(const std::vector<double>& levelsDb) {
+  double sum = 0;
+  for (double db : levelsDb) sum += std::pow(10.0, db / 10);
+  return levelsDb.empty() ? kSilenceDb : Db(sum / double(levelsDb.size()));
+}
+
 double PeakDb(Stretch s) {
   float peak = 0;
   for (size_t i = 0; i < s.count; ++i) peak = std::max(peak, std::fabs(s.samples[i]));

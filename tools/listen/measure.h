@@ -15,6 +15,8 @@ double RmsDb(Stretch s);
 // The same after A-weighting (IEC 61672), which follows the ear's lesser
 // sensitivity at low and very high frequencies; a 1 kHz tone reads as RmsDb.
 double AWeightedDb(Stretch s, int sampleRate);
+// The level of the mean power of levels given in dB.
+double PowerMeanDb(const std::vector<double>& levelsDb);
 // Largest magnitude and mean of the stretch.
 double PeakDb(Stretch s);
 double Mean(Stretch s);
@@ -29,6 +31,13 @@ std::vector<float> HighPassed(Stretch s, int sampleRate, double cutoff);
 std::vector<double> EnvelopeDb(Stretch s, size_t window, size_t hop);
 // The frequency between low and high Hz where the stretch is strongest.
 double StrongestFrequency(Stretch s, int sampleRate, double low, double high);
+
+// The share of the stretch's energy that lies from low to high Hz, in dB
+// (0 for all of it), over whole blocks of up to 8192 samples.
+double BandShareDb(Stretch s, int sampleRate, double low, double high);
+// The largest step from one sample to the next, over the 99th percentile of
+// the steps: a click stands far above the slopes of the tones around it.
+double SteepestStepRatio(Stretch s);
 
 // Power spectrum of `size` samples from `samples` under a Hann window,
 // size / 2 + 1 bins, in dB.

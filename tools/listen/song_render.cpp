@@ -49,3 +49,15 @@ Rendering RenderSong(const std::vector<uint8_t>& module, double seconds, int sol
   keeper.samples.resize(std::min(keeper.samples.size(), size_t(seconds * kSampleRate)));
   return {std::move(keeper.samples), first, row};
 }
+
+Stretch Between(const Rendering& r, double from, double to) {
+  const size_t a = std::min(r.samples.size(), size_t(std::max(0.0, from) * kSampleRate));
+  const size_t b = std::min(r.samples.size(), size_t(std::max(0.0, to) * kSampleRate));
+  return {r.samples.data() + a, b > a ? b - a : 0};
+}
+
+Rendering Without(const Rendering& mix, const Rendering& solo) {
+  Rendering rest = mix;
+  for (size_t i = 0; i < rest.samples.size() && i < solo.samples.size(); ++i) rest.samples[i] -= solo.samples[i];
+  return rest;
+}

@@ -16,10 +16,19 @@ struct Section {
 struct SongTimeline {
   std::vector<Section> sections;  // every position played, loop after loop
   int positionsPerLoop;
-  double barSeconds;
+  double rowSeconds, barSeconds;
+};
+
+struct NoteStart {
+  double time;   // seconds from power-on
+  int section;   // index into SongTimeline::sections
+  int row;       // 0 to 63 in its pattern
+  uint8_t note;  // the module's note byte
 };
 
 // The positions from 0 up to the order list's end, repeated `loops` times.
 SongTimeline ReadTimeline(const std::vector<uint8_t>& module, const Rendering& rendering, int loops);
-// The times at which `channel` starts a note.
-std::vector<double> NoteStarts(const std::vector<uint8_t>& module, const SongTimeline& timeline, int channel);
+// When row `row` of section `section` begins.
+double RowTime(const SongTimeline& timeline, int section, int row);
+// Every note that `channel` starts, in time order.
+std::vector<NoteStart> NoteStarts(const std::vector<uint8_t>& module, const SongTimeline& timeline, int channel);
