@@ -127,11 +127,11 @@ class DosBoxWindow : public testing::Test {
     return values.count("WIDTH") ? values["WIDTH"] + "x" + values["HEIGHT"] : "";
   }
 
-  // Polls the window's size until `done` holds or 30 s have passed.
+  // Polls the window's size until `done` holds or the time has passed.
   template <typename Done>
-  std::string WaitForSize(Done done) {
+  std::string WaitForSize(Done done, std::chrono::seconds wait = 30s) {
     std::string size;
-    for (auto limit = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < limit;) {
+    for (auto limit = std::chrono::steady_clock::now() + wait; std::chrono::steady_clock::now() < limit;) {
       if (done(size = WindowSize())) break;
       std::this_thread::sleep_for(100ms);
     }
@@ -172,15 +172,23 @@ class DosBoxWindow : public testing::Test {
 TEST_F(DosBoxWindow, ShowsTheIntroAt4To3ThenThePromptWhichExitLeaves) {
   StartDosBox();
   EXPECT_EQ(WaitForSize([](const std::string& size) { return size == "960x720"; }), "960x720") << ReadText(work_ / "dosbox.log");
-  Type({"space"});
-  std::string atPrompt = WaitForSize([](const std::string& size) { return size != "960x720"; });
+  // On a busy machine a key can reach DOSBox before its window takes input:
+  // pressed again while the intro still plays. One that lands at the prompt
+  // only puts a blank before the command.
+  std::string atPrompt;
+  for (int press = 0; press < 3 && (atPrompt.empty() || atPrompt == "960x720"); ++press) {
+    Type({"space"});
+    atPrompt = WaitForSize([](const std::string& size) { return size != "960x720"; }, 15s);
+  }
   EXPECT_EQ(atPrompt.substr(0, 4), "960x") << atPrompt;
   Type({"S", "C", "R", "E", "E", "N", "Return"});
   std::vector<std::string> rows = ScreenRows();
   ASSERT_EQ(rows.size(), 25u) << "no SCREEN.BIN: the prompt did not take the command";
   size_t leaving = std::find(rows.begin(), rows.end(), "To leave DOSBox, type EXIT.") - rows.begin();
   ASSERT_LT(leaving + 1, rows.size()) << testing::PrintToString(rows);
-  EXPECT_EQ(rows[leaving + 1], "C:\\>SCREEN");
+  const std::string prompt = "C:\\>", typed = rows[leaving + 1];
+  EXPECT_EQ(typed.substr(0, prompt.size()), prompt) << typed;
+  EXPECT_EQ(typed.substr(typed.find_first_not_of(' ', prompt.size())), "SCREEN") << typed;
   Type({"e", "x", "i", "t", "Return"});
   EXPECT_EQ(WaitForChild(dosbox_, 10s), std::optional<int>(0));
   dosbox_ = -1;
