@@ -5,12 +5,24 @@
 
 #include "platform/host/one_line.h"
 
+namespace {
+
+void SayNotWritten(const std::string& file, const std::string& reason, const char* after) {
+  std::fprintf(stderr, "intro: cannot write '%s': %s%s\n", OneLine(file).c_str(), reason.c_str(), after);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
 void OutputFailures::Report(const std::string& file, int error) { Report(file, ErrorText(error)); }
 
 void OutputFailures::Report(const std::string& file, const std::string& reason) {
-  std::fprintf(stderr, "intro: cannot write '%s': %s\n", OneLine(file).c_str(), reason.c_str());
-  std::fflush(stderr);
+  SayNotWritten(file, reason, "");
   any_ = true;
+}
+
+void ReportCaptureFailure(const std::string& file, const std::string& reason) {
+  SayNotWritten(file, reason, "; the intro goes on");
 }
 
 std::string ErrorText(int error) { return error ? std::strerror(error) : "unknown error"; }

@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/host/options.h"
@@ -39,10 +40,19 @@ class Session : public MachineObserver {
   void EndIfStopped();
 
   // The capture keys: a numbered file in the current folder, and a line on
-  // standard error that says what was written.
+  // standard error that says what was written. A capture that cannot be
+  // written says why in its line and the run goes on.
   void WriteScreenshot();
   void ToggleVideoCapture();
   void ToggleWavCapture();
+
+  // What the window's title shows of the captures: the running time of the
+  // key's video recording (none when it is not recording), whether the
+  // key's WAV recording runs, and the latest capture's outcome ("wrote
+  // intro_001.png", "cannot write intro_001.png"), empty once taken.
+  std::optional<double> KeyVideoSeconds() const;
+  bool RecordingWavByKey() const { return keyWav_.IsOpen(); }
+  std::string TakeCaptureNote();
 
  private:
   void FinishOutputs();
@@ -52,6 +62,10 @@ class Session : public MachineObserver {
   void CloseTrace();
   void CloseWav(WavRecorder& wav);
   void CloseVideo(VideoRecorder& video);
+  // An output's failure: the end of the run for the run's own outputs, a
+  // line and a note for a capture of a key.
+  void ReportFailure(const std::string& file, const std::string& reason, bool capture);
+  void CaptureWritten(const std::string& file, double seconds);
 
   const IntroOptions& options_;
   OutputFailures failures_;
@@ -59,4 +73,5 @@ class Session : public MachineObserver {
   // The recordings from power-on (--wav, --video) and those of the keys.
   WavRecorder wav_, keyWav_;
   VideoRecorder video_, keyVideo_;
+  std::string captureNote_;
 };

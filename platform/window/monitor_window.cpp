@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstddef>
 
 #include "platform/host/viewer_picture.h"
@@ -14,6 +13,10 @@ namespace {
 
 constexpr int kDefaultWidth = 960, kDefaultHeight = 720;
 constexpr char kTitle[] = "intro";
+// 32-bit pixels with the colours in the low 24 bits, as X displays of 24
+// and 32 bits keep them: the software renderer then scales without a
+// conversion, and every GL renderer takes them as they are.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_RGB888;
 
 // Everything the picture is made from, so that an unchanged picture is
 // recognised without making it.
@@ -30,61 +33,63 @@ void CollectPictureInputs(const Machine& machine, bool blinkOn, std::vector<uint
   out.insert(out.end(), video.textMemory, video.textMemory + kTextColumns * kTextRows * 2);
 }
 
-// Surfaces of 32-bit pixels with 8 bits a colour, which every display of
-// today offers; the pixels are then packed by shifts alone.
-bool IsPackedEightBit(const SDL_PixelFormat& format) {
-  return format.BytesPerPixel == 4 && format.Rloss == 0 && format.Gloss == 0 && format.Bloss == 0;
-}
+uint32_t Pack(const uint8_t* rgb) { return static_cast<uint32_t>(rgb[0]) << 16 | static_cast<uint32_t>(rgb[1]) << 8 | rgb[2]; }
 
-uint32_t Pack(const SDL_PixelFormat& format, const uint8_t* rgb) {
-  return format.Amask | static_cast<uint32_t>(rgb[0]) << format.Rshift | static_cast<uint32_t>(rgb[1]) << format.Gshift |
-         static_cast<uint32_t>(rgb[2]) << format.Bshift;
-}
-
-void PackGraphicsFrame(const Machine& machine, const SDL_PixelFormat& format, uint32_t* pixels) {
+// rows: the texture's rows, pitch apart in pixels.
+void PackGraphicsFrame(const Machine& machine, uint32_t* rows, int pitch) {
   IndexedFrame frame = CaptureGraphicsFrame(machine);
   uint32_t palette[256];
-  for (int i = 0; i < 256; ++i) palette[i] = Pack(format, &frame.palette[i * 3]);
-  for (size_t i = 0; i < frame.pixels.size(); ++i) pixels[i] = palette[frame.pixels[i]];
+  for (int i = 0; i < 256; ++i) palette[i] = Pack(&frame.palette[i * 3]);
+  const uint8_t* pixel = frame.pixels.data();
+  for (int y = 0; y < IndexedFrame::kHeight; ++y, rows += pitch)
+    for (int x = 0; x < IndexedFrame::kWidth; ++x) rows[x] = palette[*pixel++];
+}
+
+void PackTextScreen(const Machine& machine, bool blinkOn, uint32_t* rows, int pitch) {
+  RgbImage text = RenderTextScreen(machine, blinkOn);
+  const uint8_t* rgb = text.rgb.data();
+  for (int y = 0; y < text.height; ++y, rows += pitch)
+    for (int x = 0; x < text.width; ++x, rgb += 3) rows[x] = Pack(rgb);
 }
 
 }  // namespace
 
 MonitorWindow::~MonitorWindow() {
+  if (DisplayLost()) return;  // X can no longer be asked to free anything
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
 }
 
 bool MonitorWindow::Open(bool fullScreen, std::string& message) {
-  // The surface is shared memory with the display server, not a GL texture.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth, kDefaultHeight,
                              SDL_WINDOW_RESIZABLE | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-  SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
-  if (!surface) {
+  // No vertical sync: frames are paced by the emulated retrace, and waiting
+  // for the host's refresh would hold the machine back to the host's rate.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) {
     message = SDL_GetError();
     return false;
   }
-  if (!IsPackedEightBit(*surface->format)) {
-    message = std::string("the display's pixel format ") + SDL_GetPixelFormatName(surface->format->format) + " is not supported";
-    return false;
-  }
-  WatchForDestruction(window_);
-  Present(*surface);
+  Present();
   return true;
 }
 
-// Shown at once, not at the host's next refresh: frames are paced by the
-// emulated retrace, and waiting for the host's refresh would hold the
-// machine back to the host's rate.
+const char* MonitorWindow::RendererName() const {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
+}
+
 void MonitorWindow::Show(const Machine& machine, bool blinkOn) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);  // made anew after a resize
-  if (!surface) return;
   CollectPictureInputs(machine, blinkOn, pictureInputs_);
-  if (pictureInputs_ != shownInputs_) {
-    TakePicture(machine, blinkOn, *surface->format);
+  bool changed = pictureInputs_ != shownInputs_;
+  if (!changed && !redraw_) return;
+  if (changed) {
+    if (!MakePicture(machine, blinkOn)) return;
     shownInputs_.swap(pictureInputs_);
   }
-  Present(*surface);
+  Present();
 }
 
 void MonitorWindow::ToggleFullScreen() {
@@ -93,47 +98,49 @@ void MonitorWindow::ToggleFullScreen() {
   redraw_ = true;
 }
 
-void MonitorWindow::TakePicture(const Machine& machine, bool blinkOn, const SDL_PixelFormat& format) {
-  picture_.swap(replaced_);
-  int width = IndexedFrame::kWidth, height = IndexedFrame::kHeight;
-  if (InGraphicsMode(machine)) {
-    picture_.resize(static_cast<size_t>(width) * height);
-    PackGraphicsFrame(machine, format, picture_.data());
-  } else {
-    RgbImage text = RenderTextScreen(machine, blinkOn);
-    width = text.width, height = text.height;
-    picture_.resize(static_cast<size_t>(width) * height);
-    for (size_t i = 0; i < picture_.size(); ++i) picture_[i] = Pack(format, &text.rgb[i * 3]);
-  }
-  if (width != pictureWidth_ || height != pictureHeight_) {
-    pictureWidth_ = width, pictureHeight_ = height;
-    changedRows_.assign(static_cast<size_t>(height), true);
-    redraw_ = true;
-    return;
-  }
-  for (int y = 0; y < height; ++y) {
-    auto row = picture_.begin() + static_cast<std::ptrdiff_t>(y) * width;
-    changedRows_[y] = changedRows_[y] || !std::equal(row, row + width, replaced_.begin() + (row - picture_.begin()));
-  }
+void MonitorWindow::SetTitle(const std::string& title) {
+  if (title == title_) return;
+  title_ = title;
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
-void MonitorWindow::Present(SDL_Surface& surface) {
-  PictureRect rect = FitMonitorPicture(surface.w, surface.h);
-  if (redraw_) {
-    if (rect.width != surface.w || rect.height != surface.h || picture_.empty()) SDL_FillRect(&surface, nullptr, 0);
-    changedRows_.assign(changedRows_.size(), true);
+// Straight into the texture's own memory: no copy of the picture between.
+bool MonitorWindow::MakePicture(const Machine& machine, bool blinkOn) {
+  bool graphics = InGraphicsMode(machine);
+  int width = graphics ? IndexedFrame::kWidth : kTextColumns * 9, height = graphics ? IndexedFrame::kHeight : kTextRows * 16;
+  if (!texture_ || width != textureWidth_ || height != textureHeight_) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture_) return false;
+    textureWidth_ = width, textureHeight_ = height;
   }
-  std::vector<PictureRect> drawn;
-  if (!picture_.empty())
-    drawn = ScaleNearest({picture_.data(), pictureWidth_, pictureHeight_}, changedRows_, static_cast<uint32_t*>(surface.pixels),
-                         surface.pitch / 4, rect);
-  if (redraw_) {
-    SDL_UpdateWindowSurface(window_);
-  } else if (!drawn.empty()) {
-    std::vector<SDL_Rect> bands;
-    for (const PictureRect& band : drawn) bands.push_back({band.x, band.y, band.width, band.height});
-    SDL_UpdateWindowSurfaceRects(window_, bands.data(), static_cast<int>(bands.size()));
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
+  uint32_t* rows = static_cast<uint32_t*>(pixels);
+  if (graphics) PackGraphicsFrame(machine, rows, pitch / 4);
+  else PackTextScreen(machine, blinkOn, rows, pitch / 4);
+  SDL_UnlockTexture(texture_);
+  return true;
+}
+
+// Shown at once, not at the host's next refresh. Only the borders are
+// filled black, so that a 4:3 window is drawn once a frame, not twice.
+void MonitorWindow::Present() {
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
+  PictureRect rect = FitMonitorPicture(width, height);
+  SDL_Rect picture{rect.x, rect.y, rect.width, rect.height};
+  SDL_Rect borders[] = {{0, 0, width, rect.y},
+                        {0, rect.y + rect.height, width, height - rect.y - rect.height},
+                        {0, rect.y, rect.x, rect.height},
+                        {rect.x + rect.width, rect.y, width - rect.x - rect.width, rect.height}};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  if (!texture_) SDL_RenderClear(renderer_);
+  else {
+    SDL_RenderFillRects(renderer_, borders, 4);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
   }
-  changedRows_.assign(changedRows_.size(), false);
+  SDL_RenderPresent(renderer_);
   redraw_ = false;
 }

@@ -2,7 +2,7 @@
 // its monitor in a host window, its FM card on the host's audio device and
 // the host's keyboard as the PC's. The scripted session (keys, dumps, trace,
 // recordings, retrace limit) works here as in the headless front end, and
-// the window's own keys capture, record and pause.
+// the window's own keys capture, record and pause, as its title shows.
 #include <SDL.h>
 
 #include <cstdio>
@@ -22,6 +22,7 @@
 #include "platform/window/pc_keyboard.h"
 #include "platform/window/quiet_stderr.h"
 #include "platform/window/sound_output.h"
+#include "platform/window/window_title.h"
 #include "platform/window/x11_watch.h"
 
 namespace {
@@ -56,9 +57,9 @@ class WindowSession : public Session {
       SDL_WaitEventTimeout(nullptr, kPausedPollMs);
       HandleEvents();
       EndIfStopped();
-      window_.Show(TheMachine(), BlinkOnAt(retrace));
+      ShowState(retrace);
     }
-    window_.Show(TheMachine(), BlinkOnAt(retrace));
+    ShowState(retrace);
     Session::RetraceBegins(retrace);
   }
 
@@ -80,6 +81,14 @@ class WindowSession : public Session {
     Session::ProgramEnds(exitCode);
   }
 
+  // No X call can be made any more: the run ends where it is, with what it
+  // writes finalised, as after a failed output.
+  [[noreturn]] void DisplayLost() {
+    std::fprintf(stderr, "intro: the connection to the display was lost\n");
+    sound_.reset();
+    EndRun(1);
+  }
+
  private:
   // The machine's only wait: the virtual clock never runs ahead of the wall.
   // After a pause the pacer finds the machine far behind and carries on
@@ -88,6 +97,21 @@ class WindowSession : public Session {
     FramePacer::Clock::time_point now = FramePacer::Clock::now();
     FramePacer::Clock::time_point due = pacer_.DueTime(TheMachine().clock.now, now);
     if (due > now) std::this_thread::sleep_until(due);
+  }
+
+  void ShowState(uint32_t retrace) {
+    window_.Show(TheMachine(), BlinkOnAt(retrace));
+    FramePacer::Clock::time_point now = FramePacer::Clock::now();
+    std::string note = TakeCaptureNote();
+    if (!note.empty()) {
+      title_.note = note;
+      noteUntil_ = now + std::chrono::duration_cast<FramePacer::Clock::duration>(std::chrono::duration<double>(kTitleNoteSeconds));
+    }
+    if (now >= noteUntil_) title_.note.clear();
+    title_.paused = paused_;
+    title_.videoSeconds = KeyVideoSeconds();
+    title_.recordingWav = RecordingWavByKey();
+    window_.SetTitle(WindowTitle(title_));
   }
 
   void HandleEvents() {
@@ -146,6 +170,8 @@ class WindowSession : public Session {
   FramePacer pacer_;
   uint64_t chipFrames_ = 0;
   bool paused_ = false;
+  TitleState title_;
+  FramePacer::Clock::time_point noteUntil_;
 };
 
 // SDL falls back on drivers that draw where nobody sees it when the host has
@@ -187,5 +213,6 @@ int RunWindow(const IntroOptions& options) {
     std::fprintf(stderr, "intro: %s\n", OneLine(message).c_str());
     return 2;
   }
+  WatchX11(window.Sdl(), [] { session.DisplayLost(); });
   RunProgramOnMachine(options, session);
 }
