@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/host/viewer_picture.h"
 #include "platform/machine/machine.h"
@@ -35,21 +37,33 @@ void CollectPictureInputs(const Machine& machine, bool blinkOn, std::vector<uint
 
 uint32_t Pack(const uint8_t* rgb) { return static_cast<uint32_t>(rgb[0]) << 16 | static_cast<uint32_t>(rgb[1]) << 8 | rgb[2]; }
 
-// rows: the texture's rows, pitch apart in pixels.
-void PackGraphicsFrame(const Machine& machine, uint32_t* rows, int pitch) {
+void PackGraphicsFrame(const Machine& machine, std::vector<uint32_t>& out) {
   IndexedFrame frame = CaptureGraphicsFrame(machine);
   uint32_t palette[256];
   for (int i = 0; i < 256; ++i) palette[i] = Pack(&frame.palette[i * 3]);
-  const uint8_t* pixel = frame.pixels.data();
-  for (int y = 0; y < IndexedFrame::kHeight; ++y, rows += pitch)
-    for (int x = 0; x < IndexedFrame::kWidth; ++x) rows[x] = palette[*pixel++];
+  out.resize(frame.pixels.size());
+  for (size_t i = 0; i < frame.pixels.size(); ++i) out[i] = palette[frame.pixels[i]];
 }
 
-void PackTextScreen(const Machine& machine, bool blinkOn, uint32_t* rows, int pitch) {
-  RgbImage text = RenderTextScreen(machine, blinkOn);
-  const uint8_t* rgb = text.rgb.data();
-  for (int y = 0; y < text.height; ++y, rows += pitch)
-    for (int x = 0; x < text.width; ++x, rgb += 3) rows[x] = Pack(rgb);
+void PackTextScreen(const RgbImage& text, std::vector<uint32_t>& out) {
+  out.resize(static_cast<size_t>(text.width) * text.height);
+  for (size_t i = 0; i < out.size(); ++i) out[i] = Pack(&text.rgb[i * 3]);
+}
+
+// Mesa's rasterisers on the CPU (a host without a GPU) draw a scaled GL
+// frame at several times the cost of the software renderer's blit. Asked of
+// the renderer's current context.
+bool DrawsGlOnTheCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+  if (!name) return false;
+  for (const char* rasteriser : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (std::strstr(name, rasteriser)) return true;
+  return false;
 }
 
 }  // namespace
@@ -64,14 +78,25 @@ MonitorWindow::~MonitorWindow() {
 bool MonitorWindow::Open(bool fullScreen, std::string& message) {
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth, kDefaultHeight,
                              SDL_WINDOW_RESIZABLE | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The software renderer's window surface in memory shared with the
+  // display server, not in a GL texture drawn on the CPU once more.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // No vertical sync: frames are paced by the emulated retrace, and waiting
   // for the host's refresh would hold the machine back to the host's rate.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) {
+  // Without direct rendering GL would be drawn on the CPU: the software
+  // renderer is then taken without loading GL at all.
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, X11WithoutDirectRendering(window_) ? SDL_RENDERER_SOFTWARE : 0);
+  if (renderer_ && DrawsGlOnTheCpu(renderer_)) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  SDL_RendererInfo info;
+  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) {
     message = SDL_GetError();
     return false;
   }
+  keepsTarget_ = info.flags & SDL_RENDERER_SOFTWARE;
   Present();
   return true;
 }
@@ -104,28 +129,35 @@ void MonitorWindow::SetTitle(const std::string& title) {
   SDL_SetWindowTitle(window_, title.c_str());
 }
 
-// Straight into the texture's own memory: no copy of the picture between.
 bool MonitorWindow::MakePicture(const Machine& machine, bool blinkOn) {
-  bool graphics = InGraphicsMode(machine);
-  int width = graphics ? IndexedFrame::kWidth : kTextColumns * 9, height = graphics ? IndexedFrame::kHeight : kTextRows * 16;
+  picture_.swap(replaced_);
+  int width = IndexedFrame::kWidth, height = IndexedFrame::kHeight;
+  if (InGraphicsMode(machine)) {
+    PackGraphicsFrame(machine, picture_);
+  } else {
+    RgbImage text = RenderTextScreen(machine, blinkOn);
+    width = text.width, height = text.height;
+    PackTextScreen(text, picture_);
+  }
   if (!texture_ || width != textureWidth_ || height != textureHeight_) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!texture_) return false;
     textureWidth_ = width, textureHeight_ = height;
+    changedRows_.assign(static_cast<size_t>(height), true);
+    redraw_ = true;
   }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
-  uint32_t* rows = static_cast<uint32_t*>(pixels);
-  if (graphics) PackGraphicsFrame(machine, rows, pitch / 4);
-  else PackTextScreen(machine, blinkOn, rows, pitch / 4);
-  SDL_UnlockTexture(texture_);
-  return true;
+  for (int y = 0; y < height && !redraw_; ++y) {
+    auto row = picture_.begin() + static_cast<std::ptrdiff_t>(y) * width;
+    changedRows_[y] = changedRows_[y] || !std::equal(row, row + width, replaced_.begin() + (row - picture_.begin()));
+  }
+  return SDL_UpdateTexture(texture_, nullptr, picture_.data(), width * 4) == 0;
 }
 
 // Shown at once, not at the host's next refresh. Only the borders are
-// filled black, so that a 4:3 window is drawn once a frame, not twice.
+// filled black, so that a 4:3 window is drawn once a frame, not twice. The
+// software renderer copies the picture a row at a time, each row to the
+// window rows whose centres it lies under, and only the rows that changed.
 void MonitorWindow::Present() {
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
@@ -136,11 +168,19 @@ void MonitorWindow::Present() {
                         {0, rect.y, rect.x, rect.height},
                         {rect.x + rect.width, rect.y, width - rect.x - rect.width, rect.height}};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  if (!texture_) SDL_RenderClear(renderer_);
-  else {
-    SDL_RenderFillRects(renderer_, borders, 4);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
+  if (!texture_) {
+    SDL_RenderClear(renderer_);
+  } else {
+    if (redraw_ || !keepsTarget_) SDL_RenderFillRects(renderer_, borders, 4);
+    if (!keepsTarget_) SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
+    for (int row = 0; keepsTarget_ && row < textureHeight_; ++row) {
+      if (!changedRows_[row] && !redraw_) continue;
+      int top = FirstTargetRow(row, textureHeight_, rect.height), bottom = FirstTargetRow(row + 1, textureHeight_, rect.height);
+      SDL_Rect source{0, row, textureWidth_, 1}, target{rect.x, rect.y + top, rect.width, bottom - top};
+      if (target.h > 0) SDL_RenderCopy(renderer_, texture_, &source, &target);
+    }
   }
   SDL_RenderPresent(renderer_);
+  changedRows_.assign(changedRows_.size(), false);
   redraw_ = false;
 }

@@ -3,7 +3,9 @@
 // streaming texture of an SDL renderer, scaled by nearest-neighbour sampling
 // into the largest centred 4:3 rectangle, black around it when the window
 // has another shape. With a GPU the scaling and most of the upload leave
-// the CPU; without one SDL's software renderer scales it.
+// the CPU. Without one SDL's software renderer scales it, into a window
+// surface that keeps what it was given, so that only the rows that changed
+// are drawn again.
 #pragma once
 #include <SDL_render.h>
 #include <SDL_video.h>
@@ -41,9 +43,14 @@ class MonitorWindow {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  bool keepsTarget_ = false;  // the software renderer: drawn rows stay drawn
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0, textureHeight_ = 0;
   std::vector<uint8_t> pictureInputs_, shownInputs_;
+  // The picture in the texture, the one it replaced, and which of its rows
+  // the window does not show yet.
+  std::vector<uint32_t> picture_, replaced_;
+  std::vector<bool> changedRows_;
   std::string title_;
   bool redraw_ = true;
 };

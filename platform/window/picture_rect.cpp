@@ -14,3 +14,11 @@ PictureRect FitMonitorPicture(int windowWidth, int windowHeight) {
   rect.y = (windowHeight - rect.height) / 2;
   return rect;
 }
+
+// Target row y shows source row (2y + 1) * sourceHeight / (2 * targetHeight),
+// rounded down; the first y at which that reaches row.
+int FirstTargetRow(int row, int sourceHeight, int targetHeight) {
+  long long numerator = 2LL * row * targetHeight - sourceHeight;
+  if (numerator <= 0) return 0;
+  return static_cast<int>((numerator + 2LL * sourceHeight - 1) / (2LL * sourceHeight));
+}

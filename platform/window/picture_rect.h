@@ -11,3 +11,10 @@ struct PictureRect {
 
 // Sizes are in output pixels; an empty window gets an empty rectangle.
 PictureRect FitMonitorPicture(int windowWidth, int windowHeight);
+
+// The first of the target rows that show source row `row` when sourceHeight
+// rows are scaled to targetHeight by nearest neighbour, each target row
+// showing the source row under its centre; row sourceHeight gives
+// targetHeight. Source row r covers the target rows from this of r up to
+// this of r + 1.
+int FirstTargetRow(int row, int sourceHeight, int targetHeight);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/host/front_ends.h"
 #include "platform/host/one_line.h"
@@ -51,6 +52,7 @@ class WindowSession : public Session {
   // At 60 Hz one emulated frame in seven is never seen, which no 70 Hz picture
   // on a 60 Hz screen can avoid, but none is held back or shown twice in a row.
   void RetraceBegins(uint32_t retrace) override {
+    QueueSound();
     WaitUntilDue();
     HandleEvents();
     while (paused_) {
@@ -63,15 +65,12 @@ class WindowSession : public Session {
     Session::RetraceBegins(retrace);
   }
 
+  // The chip hands its stream over at every register write, often a few
+  // frames at a time; the device gets it once a retrace, in one batch.
   void FmSamples(const int16_t* frames, size_t count) override {
     Session::FmSamples(frames, count);
     chipFrames_ += count;
-    if (!sound_) return;
-    // The chip's stream runs without a gap from power-on, so its length is
-    // the virtual time of its end.
-    std::chrono::nanoseconds end(chipFrames_ * 1'000'000'000 / kChipRate);
-    std::chrono::duration<double> lead = pacer_.WallTimeOf(end.count()) - FramePacer::Clock::now();
-    sound_->Queue(frames, count, lead.count());
+    if (sound_) pendingFrames_.insert(pendingFrames_.end(), frames, frames + count * 2);
   }
 
   bool WantsFmSamples() const override { return sound_ != nullptr || Session::WantsFmSamples(); }
@@ -97,6 +96,16 @@ class WindowSession : public Session {
     FramePacer::Clock::time_point now = FramePacer::Clock::now();
     FramePacer::Clock::time_point due = pacer_.DueTime(TheMachine().clock.now, now);
     if (due > now) std::this_thread::sleep_until(due);
+  }
+
+  void QueueSound() {
+    if (!sound_ || pendingFrames_.empty()) return;
+    // The chip's stream runs without a gap from power-on, so its length is
+    // the virtual time of its end.
+    std::chrono::nanoseconds end(chipFrames_ * 1'000'000'000 / kChipRate);
+    std::chrono::duration<double> lead = pacer_.WallTimeOf(end.count()) - FramePacer::Clock::now();
+    sound_->Queue(pendingFrames_.data(), pendingFrames_.size() / 2, lead.count());
+    pendingFrames_.clear();
   }
 
   void ShowState(uint32_t retrace) {
@@ -169,6 +178,7 @@ class WindowSession : public Session {
   std::unique_ptr<SoundOutput> sound_;
   FramePacer pacer_;
   uint64_t chipFrames_ = 0;
+  std::vector<int16_t> pendingFrames_;  // for the device, since the last retrace
   bool paused_ = false;
   TitleState title_;
   FramePacer::Clock::time_point noteUntil_;

@@ -46,10 +46,20 @@ void WatchX11(SDL_Window* window, void (*displayLost)()) {
 bool WindowDestroyedFromOutside() { return gGone; }
 bool DisplayLost() { return gLost; }
 
+bool X11WithoutDirectRendering(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  int opcode, event, error;
+  return !XQueryExtension(info.info.x11.display, "DRI3", &opcode, &event, &error) &&
+         !XQueryExtension(info.info.x11.display, "DRI2", &opcode, &event, &error);
+}
+
 #else
 
 void WatchX11(SDL_Window*, void (*)()) {}
 bool WindowDestroyedFromOutside() { return false; }
 bool DisplayLost() { return false; }
+bool X11WithoutDirectRendering(SDL_Window*) { return false; }
 
 #endif

@@ -10,6 +10,9 @@
 //   watch hands it to the front end, which finishes its outputs and ends the
 //   process there.
 // Nothing is done where the window is not an X window.
+// Beside the watch, one question for the choice of a renderer: X servers
+// that draw with a GPU offer direct rendering (DRI3, or DRI2 with older
+// drivers); without it (Xvfb, a remote display) GL runs on the CPU.
 #pragma once
 #include <SDL_video.h>
 
@@ -18,3 +21,4 @@ void WatchX11(SDL_Window* window, void (*displayLost)());
 bool WindowDestroyedFromOutside();
 // True once the display is lost: nothing may call X any more.
 bool DisplayLost();
+bool X11WithoutDirectRendering(SDL_Window* window);

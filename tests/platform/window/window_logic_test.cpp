@@ -52,6 +52,20 @@ TEST(FitMonitorPicture, AnEmptyWindowShowsNothing) {
   EXPECT_EQ(FitMonitorPicture(-5, 10), PictureRect{});
 }
 
+TEST(FirstTargetRow, GivesEachTargetRowTheSourceRowUnderItsCentre) {
+  struct Case {
+    int sourceHeight, targetHeight;
+  } cases[] = {{200, 720}, {400, 720}, {200, 1080}, {200, 200}, {400, 300}, {200, 7}, {3, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sourceHeight << " rows to " << c.targetHeight);
+    EXPECT_EQ(FirstTargetRow(0, c.sourceHeight, c.targetHeight), 0);
+    EXPECT_EQ(FirstTargetRow(c.sourceHeight, c.sourceHeight, c.targetHeight), c.targetHeight);
+    for (int row = 0; row < c.sourceHeight; ++row)
+      for (int y = FirstTargetRow(row, c.sourceHeight, c.targetHeight); y < FirstTargetRow(row + 1, c.sourceHeight, c.targetHeight); ++y)
+        ASSERT_EQ((2 * y + 1) * c.sourceHeight / (2 * c.targetHeight), row) << "target row " << y;
+  }
+}
+
 // ---- the keyboard ----
 
 constexpr uint16_t kNone = KMOD_NONE, kShift = KMOD_LSHIFT, kCtrl = KMOD_LCTRL, kAlt = KMOD_LALT;
