@@ -37,17 +37,31 @@ void CollectPictureInputs(const Machine& machine, bool blinkOn, std::vector<uint
 
 uint32_t Pack(const uint8_t* rgb) { return static_cast<uint32_t>(rgb[0]) << 16 | static_cast<uint32_t>(rgb[1]) << 8 | rgb[2]; }
 
-void PackGraphicsFrame(const Machine& machine, std::vector<uint32_t>& out) {
-  IndexedFrame frame = CaptureGraphicsFrame(machine);
-  uint32_t palette[256];
-  for (int i = 0; i < 256; ++i) palette[i] = Pack(&frame.palette[i * 3]);
-  out.resize(frame.pixels.size());
-  for (size_t i = 0; i < frame.pixels.size(); ++i) out[i] = palette[frame.pixels[i]];
-}
+// Where CollectPictureInputs puts the DAC and the frame's pixels.
+constexpr size_t kDacAt = 3, kPixelsAt = kDacAt + 768;
 
-void PackTextScreen(const RgbImage& text, std::vector<uint32_t>& out) {
-  out.resize(static_cast<size_t>(text.width) * text.height);
-  for (size_t i = 0; i < out.size(); ++i) out[i] = Pack(&text.rgb[i * 3]);
+// Marks the rows of the 320 x 200 frame that show something new: other
+// palette indices, or an index whose colour changed. The palette pulse
+// changes a few entries, which leaves the rows that do not use them alone.
+void MarkChangedGraphicsRows(const std::vector<uint8_t>& now, const std::vector<uint8_t>& before, std::vector<bool>& rows) {
+  if (before.size() != now.size() || !std::equal(now.begin(), now.begin() + kDacAt, before.begin())) {
+    rows.assign(rows.size(), true);
+    return;
+  }
+  bool colourChanged[256], anyColour = false;
+  for (int i = 0; i < 256; ++i) {
+    colourChanged[i] = std::memcmp(&now[kDacAt + i * 3], &before[kDacAt + i * 3], 3) != 0;
+    anyColour = anyColour || colourChanged[i];
+  }
+  uint8_t mask = now[2];  // the DAC's pixel mask, the same in both
+  for (int y = 0; y < IndexedFrame::kHeight; ++y) {
+    const uint8_t* row = &now[kPixelsAt + static_cast<size_t>(y) * IndexedFrame::kWidth];
+    if (rows[y] || std::memcmp(row, &before[row - now.data()], IndexedFrame::kWidth) != 0) {
+      rows[y] = true;
+      continue;
+    }
+    rows[y] = anyColour && std::any_of(row, row + IndexedFrame::kWidth, [&](uint8_t p) { return colourChanged[p & mask]; });
+  }
 }
 
 // Mesa's rasterisers on the CPU (a host without a GPU) draw a scaled GL
@@ -70,6 +84,7 @@ bool DrawsGlOnTheCpu(SDL_Renderer* renderer) {
 
 MonitorWindow::~MonitorWindow() {
   if (DisplayLost()) return;  // X can no longer be asked to free anything
+  if (rows_) SDL_DestroyTexture(rows_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -129,16 +144,11 @@ void MonitorWindow::SetTitle(const std::string& title) {
   SDL_SetWindowTitle(window_, title.c_str());
 }
 
+// Only the rows that changed are made and go to the texture, straight into
+// its memory. The text screen changes seldom: it is made whole.
 bool MonitorWindow::MakePicture(const Machine& machine, bool blinkOn) {
-  picture_.swap(replaced_);
-  int width = IndexedFrame::kWidth, height = IndexedFrame::kHeight;
-  if (InGraphicsMode(machine)) {
-    PackGraphicsFrame(machine, picture_);
-  } else {
-    RgbImage text = RenderTextScreen(machine, blinkOn);
-    width = text.width, height = text.height;
-    PackTextScreen(text, picture_);
-  }
+  bool graphics = InGraphicsMode(machine);
+  int width = graphics ? IndexedFrame::kWidth : kTextColumns * 9, height = graphics ? IndexedFrame::kHeight : kTextRows * 16;
   if (!texture_ || width != textureWidth_ || height != textureHeight_) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -146,18 +156,41 @@ bool MonitorWindow::MakePicture(const Machine& machine, bool blinkOn) {
     textureWidth_ = width, textureHeight_ = height;
     changedRows_.assign(static_cast<size_t>(height), true);
     redraw_ = true;
+  } else if (graphics) {
+    MarkChangedGraphicsRows(pictureInputs_, shownInputs_, changedRows_);
+  } else {
+    changedRows_.assign(changedRows_.size(), true);
   }
-  for (int y = 0; y < height && !redraw_; ++y) {
-    auto row = picture_.begin() + static_cast<std::ptrdiff_t>(y) * width;
-    changedRows_[y] = changedRows_[y] || !std::equal(row, row + width, replaced_.begin() + (row - picture_.begin()));
+  IndexedFrame frame;
+  RgbImage text;
+  uint32_t palette[256];
+  if (graphics) {
+    frame = CaptureGraphicsFrame(machine);
+    for (int i = 0; i < 256; ++i) palette[i] = Pack(&frame.palette[i * 3]);
+  } else {
+    text = RenderTextScreen(machine, blinkOn);
   }
-  return SDL_UpdateTexture(texture_, nullptr, picture_.data(), width * 4) == 0;
+  for (int y = 0; y < height;) {
+    int end = y;
+    while (end < height && changedRows_[end]) ++end;
+    SDL_Rect band{0, y, width, end - y};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (end > y && SDL_LockTexture(texture_, &band, &pixels, &pitch) != 0) return false;
+    for (int row = y; row < end; ++row) {
+      uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(row - y) * pitch);
+      const uint8_t* indices = frame.pixels.data() + static_cast<size_t>(row) * width;
+      if (graphics) for (int x = 0; x < width; ++x) out[x] = palette[indices[x]];
+      else for (int x = 0; x < width; ++x) out[x] = Pack(text.At(x, row));
+    }
+    if (end > y) SDL_UnlockTexture(texture_);
+    y = end + 1;
+  }
+  return true;
 }
 
 // Shown at once, not at the host's next refresh. Only the borders are
-// filled black, so that a 4:3 window is drawn once a frame, not twice. The
-// software renderer copies the picture a row at a time, each row to the
-// window rows whose centres it lies under, and only the rows that changed.
+// filled black, so that a 4:3 window is drawn once a frame, not twice.
 void MonitorWindow::Present() {
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
@@ -168,19 +201,44 @@ void MonitorWindow::Present() {
                         {0, rect.y, rect.x, rect.height},
                         {rect.x + rect.width, rect.y, width - rect.x - rect.width, rect.height}};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  if (!texture_) {
-    SDL_RenderClear(renderer_);
-  } else {
-    if (redraw_ || !keepsTarget_) SDL_RenderFillRects(renderer_, borders, 4);
-    if (!keepsTarget_) SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
-    for (int row = 0; keepsTarget_ && row < textureHeight_; ++row) {
-      if (!changedRows_[row] && !redraw_) continue;
-      int top = FirstTargetRow(row, textureHeight_, rect.height), bottom = FirstTargetRow(row + 1, textureHeight_, rect.height);
-      SDL_Rect source{0, row, textureWidth_, 1}, target{rect.x, rect.y + top, rect.width, bottom - top};
-      if (target.h > 0) SDL_RenderCopy(renderer_, texture_, &source, &target);
-    }
-  }
+  if (!texture_) SDL_RenderClear(renderer_);
+  else if (redraw_ || !keepsTarget_) SDL_RenderFillRects(renderer_, borders, 4);
+  if (texture_ && !keepsTarget_) SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
+  if (texture_ && keepsTarget_ && rect.width > 0) DrawChangedRows(rect);
   SDL_RenderPresent(renderer_);
   changedRows_.assign(changedRows_.size(), false);
   redraw_ = false;
+}
+
+// The software renderer scales pixel by pixel. Scaled across first, into a
+// texture of the picture's rows at the window's width, each row is then
+// copied unscaled to each window row whose centre lies over it: a scale of
+// 3.6 rows takes one row's scaling and a few row copies, at about half the
+// cost of scaling every window row.
+void MonitorWindow::DrawChangedRows(PictureRect rect) {
+  if (!rows_ || rect.width != rowsWidth_ || textureHeight_ != rowsHeight_) {
+    if (rows_) SDL_DestroyTexture(rows_);
+    rows_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, rect.width, textureHeight_);
+    if (!rows_) return;
+    rowsWidth_ = rect.width, rowsHeight_ = textureHeight_;
+    redraw_ = true;
+  }
+  if (redraw_) changedRows_.assign(changedRows_.size(), true);
+  SDL_SetRenderTarget(renderer_, rows_);
+  for (int y = 0; y < textureHeight_;) {
+    int end = y;
+    while (end < textureHeight_ && changedRows_[end]) ++end;
+    SDL_Rect source{0, y, textureWidth_, end - y}, target{0, y, rect.width, end - y};
+    if (end > y) SDL_RenderCopy(renderer_, texture_, &source, &target);
+    y = end + 1;
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  for (int row = 0; row < textureHeight_; ++row) {
+    if (!changedRows_[row]) continue;
+    SDL_Rect source{0, row, rect.width, 1};
+    for (int y = FirstTargetRow(row, textureHeight_, rect.height); y < FirstTargetRow(row + 1, textureHeight_, rect.height); ++y) {
+      SDL_Rect target{rect.x, rect.y + y, rect.width, 1};
+      SDL_RenderCopy(renderer_, rows_, &source, &target);
+    }
+  }
 }

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/picture_rect.h"
+
 struct Machine;
 
 class MonitorWindow {
@@ -40,6 +42,7 @@ class MonitorWindow {
  private:
   bool MakePicture(const Machine& machine, bool blinkOn);
   void Present();
+  void DrawChangedRows(PictureRect rect);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -47,10 +50,11 @@ class MonitorWindow {
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0, textureHeight_ = 0;
   std::vector<uint8_t> pictureInputs_, shownInputs_;
-  // The picture in the texture, the one it replaced, and which of its rows
-  // the window does not show yet.
-  std::vector<uint32_t> picture_, replaced_;
+  // The rows of the texture that the window does not show yet.
   std::vector<bool> changedRows_;
+  // For the software renderer: the picture's rows scaled to the window's width.
+  SDL_Texture* rows_ = nullptr;
+  int rowsWidth_ = 0, rowsHeight_ = 0;
   std::string title_;
   bool redraw_ = true;
 };
