@@ -11,8 +11,8 @@
 #   at the chip's rate; the window's sound costs its CPU over its --mute CPU,
 #   to compare with adplay's. Goals: the window at half of DOSBox's CPU or
 #   less, and 6 % of a core or less;
-# - the SDL renderer the window presented through, from the libraries it
-#   loaded;
+# - the SDL renderer the window presents through on this display, and its
+#   cost of presenting one changed frame (window_present_benchmark);
 # - recording in the window: 30 s of virtual time with --video, .mp4 and
 #   .mkv: the frames in the file against the retraces the window presented.
 # Usage: bench/window_benchmark.sh [path/to/intro] [path/to/INTRO.EXE]
@@ -44,16 +44,18 @@ done
 echo "start to first presented frame: ${starts[*]} ms (5 runs)"
 
 hz=$(getconf CLK_TCK)
-# SDL loads the GL libraries only for a GL renderer; Mesa's swrast driver
-# is its OpenGL on the CPU (llvmpipe).
-renderer_of() {
-  local maps="/proc/$1/maps"
-  if grep -q swrast_dri "$maps"; then echo "renderer opengl on Mesa's CPU rasteriser"
-  elif grep -q -E "libGL(X|ESv2)" "$maps"; then echo "renderer opengl or opengles2 on a GPU"
-  else echo "renderer software"; fi
-}
-# Runs the command in the background and prints "CPU% MiB renderer" over
-# the measured seconds after the warm-up.
+# The renderer the window takes on this display, as its present benchmark
+# (built beside intro) names it: the same choice, made the same way.
+present=$(find "$(dirname "$intro")/.." -name window_present_benchmark -type f -print -quit 2>/dev/null || true)
+if [ -n "$present" ]; then
+  "$present" >"$work/present.txt" 2>&1 || true
+  renderer=$(head -n1 "$work/present.txt")
+  sed -n '2,$p' "$work/present.txt" | sed 's/^/presenting one changed frame, /'
+else
+  renderer="renderer not named (no window_present_benchmark beside intro)"
+fi
+# Runs the command in the background and prints "CPU% MiB" over the
+# measured seconds after the warm-up.
 measure() {
   "$@" >"$work/measured.log" 2>&1 &
   pid=$!
@@ -62,20 +64,19 @@ measure() {
   before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
   sleep "$seconds"
   after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  local kib renderer
-  renderer=$(renderer_of "$pid")
+  local kib
   kib=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   pid=
   awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" -v kib="$kib" \
-    -v r="$renderer" 'BEGIN { printf "%.1f %.0f %s\n", 100 * t / hz / s, kib / 1024, r }'
+    'BEGIN { printf "%.1f %.0f\n", 100 * t / hz / s, kib / 1024 }'
 }
 report() { echo "$1: $2% of one core, $3 MiB"; }
 
-read -r window_cpu window_mib renderer < <(measure "$intro")
+read -r window_cpu window_mib < <(measure "$intro")
 report "window with sound, $renderer" "$window_cpu" "$window_mib"
-read -r mute_cpu mute_mib _ < <(measure "$intro" --mute)
+read -r mute_cpu mute_mib < <(measure "$intro" --mute)
 report "window with --mute" "$mute_cpu" "$mute_mib"
 if command -v dosbox >/dev/null && [ -f "$dos_intro" ]; then
   mkdir "$work/dos"
@@ -83,12 +84,12 @@ if command -v dosbox >/dev/null && [ -f "$dos_intro" ]; then
   # DOSBox as it comes (cycles=auto); scripts/run-intro --dos gives it a
   # faster CPU, which costs it more.
   printf '[autoexec]\nmount c "%s"\nc:\nINTRO.EXE\n' "$work/dos" >"$work/dosbox.conf"
-  read -r dosbox_cpu dosbox_mib _ < <(measure dosbox -conf "$work/dosbox.conf")
+  read -r dosbox_cpu dosbox_mib < <(measure dosbox -conf "$work/dosbox.conf")
   report "DOSBox on INTRO.EXE" "$dosbox_cpu" "$dosbox_mib"
   echo "window against DOSBox: $(awk -v w="$window_cpu" -v d="$dosbox_cpu" 'BEGIN { printf "%.2f", w / d }') of its CPU"
 fi
 if command -v adplay >/dev/null; then
-  read -r adplay_cpu adplay_mib _ < <(measure adplay -e nuked -O sdl -f 49716 --16bit --stereo "$root/music/song.hsc")
+  read -r adplay_cpu adplay_mib < <(measure adplay -e nuked -O sdl -f 49716 --16bit --stereo "$root/music/song.hsc")
   report "adplay -e nuked, the same song" "$adplay_cpu" "$adplay_mib"
   echo "the window's sound over --mute against adplay: $(awk -v w="$window_cpu" -v m="$mute_cpu" -v a="$adplay_cpu" \
     'BEGIN { printf "%.1f points, %.2fx", w - m, (w - m) / a }')"
