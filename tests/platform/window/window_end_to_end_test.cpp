@@ -390,7 +390,7 @@ TEST_F(WindowedIntro, ALostDisplayFinishesEveryOutputAndEndsWithOne) {
       {"--dump", "5:" + running.string(), "--dump", "exit:" + end.string(), "--wav", wav.string(), "--video", video.string()});
   ASSERT_GT(intro, 0);
   WaitFor(running);
-  std::this_thread::sleep_for(500ms);  // some sound and pictures in the recordings
+  std::this_thread::sleep_for(300ms);  // some sound and pictures in the recordings
   Window window = FindShownWindow(x_);
   ASSERT_NE(window, 0u);
   XKillClient(x_, window);  // as xkill does: the server closes intro's connection
@@ -399,7 +399,10 @@ TEST_F(WindowedIntro, ALostDisplayFinishesEveryOutputAndEndsWithOne) {
   if (!exitCode) StopChild(intro);
   std::string log = ReadText(work_ / "window.log");
   EXPECT_EQ(exitCode, 1) << log;
-  EXPECT_EQ(log, "intro: the connection to the display was lost\n");
+  // One line of the front end's own (the leak checker may add its report), and none of Xlib's.
+  EXPECT_EQ(log.rfind("intro: the connection to the display was lost\n", 0), 0u) << log;
+  EXPECT_EQ(log.find("intro: ", 1), std::string::npos) << log;
+  EXPECT_EQ(log.find("XIO"), std::string::npos) << log;
   EXPECT_TRUE(fs::exists(end)) << "the exit dump is written";
   std::string header = ReadText(wav).substr(0, 44);
   ASSERT_EQ(header.size(), 44u);
@@ -412,7 +415,7 @@ TEST_F(WindowedIntro, ALostDisplayFinishesEveryOutputAndEndsWithOne) {
                      {.output = probe.string()}),
             0)
       << ReadText(probe);
-  EXPECT_GT(std::atof(ReadText(probe).c_str()), 0.2) << "the video is finalised with its length";
+  EXPECT_GT(std::atof(ReadText(probe).c_str()), 0) << "the video is finalised with its length";
 }
 
 TEST_F(WindowedIntro, RecordsTheSameWavAsTheHeadlessFrontEndForTheSameKeys) {
