@@ -61,9 +61,13 @@ measure() {
   pid=$!
   sleep "$warm_up"
   local before after
-  before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  before=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo 0)
   sleep "$seconds"
-  after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  if ! after=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null); then
+    echo "ended early"
+    pid=
+    return
+  fi
   local kib
   kib=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
   kill "$pid" 2>/dev/null || true
