@@ -1,8 +1,7 @@
 // The one rule for an output of a run that cannot be written (the trace, a
-// recording, a dump): one line on standard error that names the
-// file and the error, and the run then ends with exit code 1 once every
-// other output that still works has been finalised. The failed file is left
-// as it is.
+// recording, a dump): one line on standard error that names the file and
+// the error, and the run then ends with exit code 1 once every other output
+// that still works has been finalised. The failed file is left as it is.
 #pragma once
 #include <string>
 
