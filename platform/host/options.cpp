@@ -305,7 +305,8 @@ struct HelpEntry {
 
 const HelpEntry kWindowKeys[] = {
     {"Ctrl+F5", "write a screenshot, intro_001.png and on, in the current folder"},
-    {"Ctrl+Alt+F5", "start or stop a video recording, intro_001.mp4 and on"},
+    {"Ctrl+Shift+F5", "start or stop a video recording, intro_001.mp4 and on"},
+    {"Ctrl+Alt+F5", "the same, where the desktop leaves it to the window"},
     {"Ctrl+F6", "start or stop a WAV recording, intro_001.wav and on"},
     {"Alt+Pause", "pause or resume the emulated PC"},
     {"Alt+Enter", "full screen on or off"},
@@ -314,7 +315,7 @@ const HelpEntry kWindowKeys[] = {
 
 const HelpEntry kExitCodes[] = {
     {"0", "the program ended"},
-    {"1", "an output could not be written"},
+    {"1", "an output could not be written, or the display was lost"},
     {"2", "a usage error, or no window could be opened"},
     {"124", "the program had not ended by the retrace limit"},
     {"203", "the program's heap overflowed"},

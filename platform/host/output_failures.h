@@ -1,8 +1,7 @@
 // The one rule for an output of a run that cannot be written (the trace, a
-// recording, a dump, a capture): one line on standard error that names the
-// file and the error, and the run then ends with exit code 1 once every
-// other output that still works has been finalised. The failed file is left
-// as it is.
+// recording, a dump): one line on standard error that names the file and
+// the error, and the run then ends with exit code 1 once every other output
+// that still works has been finalised. The failed file is left as it is.
 #pragma once
 #include <string>
 
@@ -16,6 +15,11 @@ class OutputFailures {
  private:
   bool any_ = false;
 };
+
+// A capture asked for by a window key is not an output of the run: when it
+// cannot be written it gets the same line, and the run goes on to end with
+// the program's own exit code.
+void ReportCaptureFailure(const std::string& file, const std::string& reason);
 
 // The text of an error for a file, as the failure line gives it.
 std::string ErrorText(int error);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "platform/host/machine_dump.h"
 #include "platform/host/one_line.h"
@@ -120,7 +121,7 @@ void Session::FmSamples(const int16_t* frames, size_t count) {
   for (WavRecorder* wav : {&wav_, &keyWav_}) {
     std::string reason;
     if (!wav->IsOpen() || wav->Write(frames, count, reason)) continue;
-    failures_.Report(wav->Path(), reason);
+    ReportFailure(wav->Path(), reason, wav == &keyWav_);
     wav->Abandon();
   }
   for (VideoRecorder* video : {&video_, &keyVideo_})
@@ -138,8 +139,9 @@ void Session::EndRun(int exitCode) {
 
 void Session::WriteScreenshot() {
   std::string name = NextCaptureName("png"), reason;
-  if (!WriteMachineDump(TheMachine(), name, reason)) return failures_.Report(name, reason);
+  if (!WriteMachineDump(TheMachine(), name, reason)) return ReportFailure(name, reason, true);
   Say("wrote %s", name.c_str());
+  captureNote_ = "wrote " + name;
 }
 
 void Session::ToggleVideoCapture() {
@@ -147,15 +149,28 @@ void Session::ToggleVideoCapture() {
   std::string name = NextCaptureName("mp4"), reason;
   const Machine& m = TheMachine();
   CreateResult result = keyVideo_.Create(name, m.clock.now, m.clock.frameRateMilliHz, reason);
-  if (result != CreateResult::Created) return failures_.Report(name, reason);
+  if (result != CreateResult::Created) return ReportFailure(name, reason, true);
   Say("recording %s", name.c_str());
 }
 
 void Session::ToggleWavCapture() {
   if (keyWav_.IsOpen()) return CloseWav(keyWav_);
   std::string name = NextCaptureName("wav"), reason;
-  if (keyWav_.Create(name, reason) != CreateResult::Created) return failures_.Report(name, reason);
+  if (keyWav_.Create(name, reason) != CreateResult::Created) return ReportFailure(name, reason, true);
   Say("recording %s", name.c_str());
+}
+
+std::optional<double> Session::KeyVideoSeconds() const {
+  if (!keyVideo_.IsOpen()) return std::nullopt;
+  return keyVideo_.Seconds();
+}
+
+std::string Session::TakeCaptureNote() { return std::exchange(captureNote_, {}); }
+
+void Session::ReportFailure(const std::string& file, const std::string& reason, bool capture) {
+  if (!capture) return failures_.Report(file, reason);
+  ReportCaptureFailure(file, reason);
+  captureNote_ = "cannot write " + file;
 }
 
 void Session::FinishOutputs() {
@@ -173,7 +188,7 @@ void Session::EndIfStopped() {
   for (VideoRecorder* video : {&video_, &keyVideo_}) {
     std::string reason;
     if (!video->Failed(reason)) continue;
-    failures_.Report(video->Path(), reason);
+    ReportFailure(video->Path(), reason, video == &keyVideo_);
     video->Abandon();
   }
   if (failures_.Any()) EndRun(1);
@@ -219,16 +234,20 @@ void Session::CloseWav(WavRecorder& wav) {
   if (!wav.IsOpen()) return;
   std::string path = wav.Path(), reason;
   double seconds = static_cast<double>(wav.Frames()) / kFmSampleRate;
-  if (!wav.Close(reason)) return failures_.Report(path, reason);
-  if (&wav == &keyWav_ || showsProgress_) SayWritten(path, seconds);
+  bool capture = &wav == &keyWav_;
+  if (!wav.Close(reason)) return ReportFailure(path, reason, capture);
+  if (capture) captureNote_ = "wrote " + path;
+  if (capture || showsProgress_) SayWritten(path, seconds);
 }
 
 void Session::CloseVideo(VideoRecorder& video) {
   if (!video.IsOpen()) return;
   std::string path = video.Path(), reason;
   double seconds = video.Seconds();
-  if (!video.Close(reason)) return failures_.Report(path, reason);
-  if (&video == &keyVideo_ || showsProgress_) SayWritten(path, seconds);
+  bool capture = &video == &keyVideo_;
+  if (!video.Close(reason)) return ReportFailure(path, reason, capture);
+  if (capture) captureNote_ = "wrote " + path;
+  if (capture || showsProgress_) SayWritten(path, seconds);
 }
 
 void Session::SayWritten(const std::string& path, double seconds) {

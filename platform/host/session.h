@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/host/options.h"
@@ -40,10 +41,19 @@ class Session : public MachineObserver {
   void EndIfStopped();
 
   // The capture keys: a numbered file in the current folder, and a line on
-  // standard error that says what was written.
+  // standard error that says what was written. A capture that cannot be
+  // written says why in its line and the run goes on.
   void WriteScreenshot();
   void ToggleVideoCapture();
   void ToggleWavCapture();
+
+  // What the window's title shows of the captures: the running time of the
+  // key's video recording (none when it is not recording), whether the
+  // key's WAV recording runs, and the latest capture's outcome ("wrote
+  // intro_001.png", "cannot write intro_001.png"), empty once taken.
+  std::optional<double> KeyVideoSeconds() const;
+  bool RecordingWavByKey() const { return keyWav_.IsOpen(); }
+  std::string TakeCaptureNote();
 
  private:
   void FinishOutputs();
@@ -55,6 +65,9 @@ class Session : public MachineObserver {
   void CloseVideo(VideoRecorder& video);
   void ShowRecordingProgress();
   void SayWritten(const std::string& path, double seconds);
+  // An output's failure: the end of the run for the run's own outputs, a
+  // line and a note for a capture of a key.
+  void ReportFailure(const std::string& file, const std::string& reason, bool capture);
 
   const IntroOptions& options_;
   OutputFailures failures_;
@@ -66,4 +79,5 @@ class Session : public MachineObserver {
   // terminal, and says what it wrote at the end.
   bool showsProgress_ = false;
   std::chrono::steady_clock::time_point startedAt_, progressShownAt_;
+  std::string captureNote_;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/host/viewer_picture.h"
 #include "platform/machine/machine.h"
@@ -14,6 +15,10 @@ namespace {
 
 constexpr int kDefaultWidth = 960, kDefaultHeight = 720;
 constexpr char kTitle[] = "intro";
+// 32-bit pixels with the colours in the low 24 bits, as X displays of 24
+// and 32 bits keep them: the software renderer then scales without a
+// conversion, and every GL renderer takes them as they are.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_RGB888;
 
 // Everything the picture is made from, so that an unchanged picture is
 // recognised without making it.
@@ -30,61 +35,101 @@ void CollectPictureInputs(const Machine& machine, bool blinkOn, std::vector<uint
   out.insert(out.end(), video.textMemory, video.textMemory + kTextScreenBytes);
 }
 
-// Surfaces of 32-bit pixels with 8 bits a colour, which every display of
-// today offers; the pixels are then packed by shifts alone.
-bool IsPackedEightBit(const SDL_PixelFormat& format) {
-  return format.BytesPerPixel == 4 && format.Rloss == 0 && format.Gloss == 0 && format.Bloss == 0;
+uint32_t Pack(const uint8_t* rgb) { return static_cast<uint32_t>(rgb[0]) << 16 | static_cast<uint32_t>(rgb[1]) << 8 | rgb[2]; }
+
+// Where CollectPictureInputs puts the DAC and the frame's pixels.
+constexpr size_t kDacAt = 3, kPixelsAt = kDacAt + 768;
+
+// Marks the rows of the 320 x 200 frame that show something new: other
+// palette indices, or an index whose colour changed. The palette pulse
+// changes a few entries, which leaves the rows that do not use them alone.
+void MarkChangedGraphicsRows(const std::vector<uint8_t>& now, const std::vector<uint8_t>& before, std::vector<bool>& rows) {
+  if (before.size() != now.size() || !std::equal(now.begin(), now.begin() + kDacAt, before.begin())) {
+    rows.assign(rows.size(), true);
+    return;
+  }
+  bool colourChanged[256], anyColour = false;
+  for (int i = 0; i < 256; ++i) {
+    colourChanged[i] = std::memcmp(&now[kDacAt + i * 3], &before[kDacAt + i * 3], 3) != 0;
+    anyColour = anyColour || colourChanged[i];
+  }
+  uint8_t mask = now[2];  // the DAC's pixel mask, the same in both
+  for (int y = 0; y < IndexedFrame::kHeight; ++y) {
+    const uint8_t* row = &now[kPixelsAt + static_cast<size_t>(y) * IndexedFrame::kWidth];
+    if (rows[y] || std::memcmp(row, &before[row - now.data()], IndexedFrame::kWidth) != 0) {
+      rows[y] = true;
+      continue;
+    }
+    rows[y] = anyColour && std::any_of(row, row + IndexedFrame::kWidth, [&](uint8_t p) { return colourChanged[p & mask]; });
+  }
 }
 
-uint32_t Pack(const SDL_PixelFormat& format, const uint8_t* rgb) {
-  return format.Amask | static_cast<uint32_t>(rgb[0]) << format.Rshift | static_cast<uint32_t>(rgb[1]) << format.Gshift |
-         static_cast<uint32_t>(rgb[2]) << format.Bshift;
-}
-
-void PackGraphicsFrame(const Machine& machine, const SDL_PixelFormat& format, uint32_t* pixels) {
-  IndexedFrame frame = CaptureGraphicsFrame(machine);
-  uint32_t palette[256];
-  for (int i = 0; i < 256; ++i) palette[i] = Pack(format, &frame.palette[i * 3]);
-  for (size_t i = 0; i < frame.pixels.size(); ++i) pixels[i] = palette[frame.pixels[i]];
+// Mesa's rasterisers on the CPU (a host without a GPU) draw a scaled GL
+// frame at several times the cost of the software renderer's blit. Asked of
+// the renderer's current context.
+bool DrawsGlOnTheCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+  if (!name) return false;
+  for (const char* rasteriser : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (std::strstr(name, rasteriser)) return true;
+  return false;
 }
 
 }  // namespace
 
 MonitorWindow::~MonitorWindow() {
+  if (DisplayLost()) return;  // X can no longer be asked to free anything
+  if (rows_) SDL_DestroyTexture(rows_);
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
 }
 
 bool MonitorWindow::Open(bool fullScreen, std::string& message) {
-  // The surface is shared memory with the display server, not a GL texture.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth, kDefaultHeight,
                              SDL_WINDOW_RESIZABLE | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-  SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
-  if (!surface) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The software renderer's window surface in memory shared with the
+  // display server, not in a GL texture drawn on the CPU once more.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // No vertical sync: frames are paced by the emulated retrace, and waiting
+  // for the host's refresh would hold the machine back to the host's rate.
+  // Without direct rendering GL would be drawn on the CPU: the software
+  // renderer is then taken without loading GL at all.
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, X11WithoutDirectRendering(window_) ? SDL_RENDERER_SOFTWARE : 0);
+  if (renderer_ && DrawsGlOnTheCpu(renderer_)) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  SDL_RendererInfo info;
+  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) {
     message = SDL_GetError();
     return false;
   }
-  if (!IsPackedEightBit(*surface->format)) {
-    message = std::string("the display's pixel format ") + SDL_GetPixelFormatName(surface->format->format) + " is not supported";
-    return false;
-  }
-  WatchForDestruction(window_);
-  Present(*surface);
+  keepsTarget_ = info.flags & SDL_RENDERER_SOFTWARE;
+  Present();
   return true;
 }
 
-// Shown at once, not at the host's next refresh: frames are paced by the
-// emulated retrace, and waiting for the host's refresh would hold the
-// machine back to the host's rate.
+const char* MonitorWindow::RendererName() const {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
+}
+
 void MonitorWindow::Show(const Machine& machine, bool blinkOn) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);  // made anew after a resize
-  if (!surface) return;
   CollectPictureInputs(machine, blinkOn, pictureInputs_);
-  if (pictureInputs_ != shownInputs_) {
-    TakePicture(machine, blinkOn, *surface->format);
+  bool changed = pictureInputs_ != shownInputs_;
+  if (!changed && !redraw_) return;
+  if (changed) {
+    if (!MakePicture(machine, blinkOn)) return;
     shownInputs_.swap(pictureInputs_);
   }
-  Present(*surface);
+  Present();
 }
 
 void MonitorWindow::ToggleFullScreen() {
@@ -93,47 +138,107 @@ void MonitorWindow::ToggleFullScreen() {
   redraw_ = true;
 }
 
-void MonitorWindow::TakePicture(const Machine& machine, bool blinkOn, const SDL_PixelFormat& format) {
-  picture_.swap(replaced_);
-  int width = IndexedFrame::kWidth, height = IndexedFrame::kHeight;
-  if (InGraphicsMode(machine)) {
-    picture_.resize(static_cast<size_t>(width) * height);
-    PackGraphicsFrame(machine, format, picture_.data());
-  } else {
-    RgbImage text = RenderTextScreen(machine, blinkOn);
-    width = text.width, height = text.height;
-    picture_.resize(static_cast<size_t>(width) * height);
-    for (size_t i = 0; i < picture_.size(); ++i) picture_[i] = Pack(format, &text.rgb[i * 3]);
-  }
-  if (width != pictureWidth_ || height != pictureHeight_) {
-    pictureWidth_ = width, pictureHeight_ = height;
-    changedRows_.assign(static_cast<size_t>(height), true);
-    redraw_ = true;
-    return;
-  }
-  for (int y = 0; y < height; ++y) {
-    auto row = picture_.begin() + static_cast<std::ptrdiff_t>(y) * width;
-    changedRows_[y] = changedRows_[y] || !std::equal(row, row + width, replaced_.begin() + (row - picture_.begin()));
-  }
+void MonitorWindow::SetTitle(const std::string& title) {
+  if (title == title_) return;
+  title_ = title;
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
-void MonitorWindow::Present(SDL_Surface& surface) {
-  PictureRect rect = FitMonitorPicture(surface.w, surface.h);
-  if (redraw_) {
-    if (rect.width != surface.w || rect.height != surface.h || picture_.empty()) SDL_FillRect(&surface, nullptr, 0);
+// Only the rows that changed are made and go to the texture, straight into
+// its memory. The text screen changes seldom: it is made whole.
+bool MonitorWindow::MakePicture(const Machine& machine, bool blinkOn) {
+  bool graphics = InGraphicsMode(machine);
+  int width = graphics ? IndexedFrame::kWidth : kTextColumns * 9, height = graphics ? IndexedFrame::kHeight : kTextRows * 16;
+  if (!texture_ || width != textureWidth_ || height != textureHeight_) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture_) return false;
+    textureWidth_ = width, textureHeight_ = height;
+    changedRows_.assign(static_cast<size_t>(height), true);
+    redraw_ = true;
+  } else if (graphics) {
+    MarkChangedGraphicsRows(pictureInputs_, shownInputs_, changedRows_);
+  } else {
     changedRows_.assign(changedRows_.size(), true);
   }
-  std::vector<PictureRect> drawn;
-  if (!picture_.empty())
-    drawn = ScaleNearest({picture_.data(), pictureWidth_, pictureHeight_}, changedRows_, static_cast<uint32_t*>(surface.pixels),
-                         surface.pitch / 4, rect);
-  if (redraw_) {
-    SDL_UpdateWindowSurface(window_);
-  } else if (!drawn.empty()) {
-    std::vector<SDL_Rect> bands;
-    for (const PictureRect& band : drawn) bands.push_back({band.x, band.y, band.width, band.height});
-    SDL_UpdateWindowSurfaceRects(window_, bands.data(), static_cast<int>(bands.size()));
+  IndexedFrame frame;
+  RgbImage text;
+  uint32_t palette[256];
+  if (graphics) {
+    frame = CaptureGraphicsFrame(machine);
+    for (int i = 0; i < 256; ++i) palette[i] = Pack(&frame.palette[i * 3]);
+  } else {
+    text = RenderTextScreen(machine, blinkOn);
   }
+  for (int y = 0; y < height;) {
+    int end = y;
+    while (end < height && changedRows_[end]) ++end;
+    SDL_Rect band{0, y, width, end - y};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (end > y && SDL_LockTexture(texture_, &band, &pixels, &pitch) != 0) return false;
+    for (int row = y; row < end; ++row) {
+      uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(row - y) * pitch);
+      const uint8_t* indices = frame.pixels.data() + static_cast<size_t>(row) * width;
+      if (graphics) for (int x = 0; x < width; ++x) out[x] = palette[indices[x]];
+      else for (int x = 0; x < width; ++x) out[x] = Pack(text.At(x, row));
+    }
+    if (end > y) SDL_UnlockTexture(texture_);
+    y = end + 1;
+  }
+  return true;
+}
+
+// Shown at once, not at the host's next refresh. Only the borders are
+// filled black, so that a 4:3 window is drawn once a frame, not twice.
+void MonitorWindow::Present() {
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
+  PictureRect rect = FitMonitorPicture(width, height);
+  SDL_Rect picture{rect.x, rect.y, rect.width, rect.height};
+  SDL_Rect borders[] = {{0, 0, width, rect.y},
+                        {0, rect.y + rect.height, width, height - rect.y - rect.height},
+                        {0, rect.y, rect.x, rect.height},
+                        {rect.x + rect.width, rect.y, width - rect.x - rect.width, rect.height}};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  if (!texture_) SDL_RenderClear(renderer_);
+  else if (redraw_ || !keepsTarget_) SDL_RenderFillRects(renderer_, borders, 4);
+  if (texture_ && !keepsTarget_) SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
+  if (texture_ && keepsTarget_ && rect.width > 0) DrawChangedRows(rect);
+  SDL_RenderPresent(renderer_);
   changedRows_.assign(changedRows_.size(), false);
   redraw_ = false;
+}
+
+// The software renderer scales pixel by pixel. Scaled across first, into a
+// texture of the picture's rows at the window's width, each row is then
+// copied unscaled to each window row whose centre lies over it: a scale of
+// 3.6 rows takes one row's scaling and a few row copies, at about half the
+// cost of scaling every window row.
+void MonitorWindow::DrawChangedRows(PictureRect rect) {
+  if (!rows_ || rect.width != rowsWidth_ || textureHeight_ != rowsHeight_) {
+    if (rows_) SDL_DestroyTexture(rows_);
+    rows_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, rect.width, textureHeight_);
+    if (!rows_) return;
+    rowsWidth_ = rect.width, rowsHeight_ = textureHeight_;
+    redraw_ = true;
+  }
+  if (redraw_) changedRows_.assign(changedRows_.size(), true);
+  SDL_SetRenderTarget(renderer_, rows_);
+  for (int y = 0; y < textureHeight_;) {
+    int end = y;
+    while (end < textureHeight_ && changedRows_[end]) ++end;
+    SDL_Rect source{0, y, textureWidth_, end - y}, target{0, y, rect.width, end - y};
+    if (end > y) SDL_RenderCopy(renderer_, texture_, &source, &target);
+    y = end + 1;
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  for (int row = 0; row < textureHeight_; ++row) {
+    if (!changedRows_[row]) continue;
+    SDL_Rect source{0, row, rect.width, 1};
+    for (int y = FirstTargetRow(row, textureHeight_, rect.height); y < FirstTargetRow(row + 1, textureHeight_, rect.height); ++y) {
+      SDL_Rect target{rect.x, rect.y + y, rect.width, 1};
+      SDL_RenderCopy(renderer_, rows_, &source, &target);
+    }
+  }
 }

@@ -1,15 +1,20 @@
 // The host window that stands for the emulated PC's monitor: the machine's
-// picture, scaled to the 4:3 frame with nearest-neighbour sampling, black
-// around it when the window has another shape. The window is drawn by the
-// CPU straight into its surface: the pictures are small, a nearest-neighbour
-// scale is a few row copies, and that costs less than a GL context wherever
-// GL itself is drawn in software (hosts without a GPU, virtual displays).
+// picture at its own size (320 x 200, or the 720 x 400 text screen) in a
+// streaming texture of an SDL renderer, scaled by nearest-neighbour sampling
+// into the largest centred 4:3 rectangle, black around it when the window
+// has another shape. With a GPU the scaling and most of the upload leave
+// the CPU. Without one SDL's software renderer scales it, into a window
+// surface that keeps what it was given, so that only the rows that changed
+// are drawn again.
 #pragma once
+#include <SDL_render.h>
 #include <SDL_video.h>
 #include <stdint.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/window/picture_rect.h"
 
 struct Machine;
 
@@ -22,23 +27,34 @@ class MonitorWindow {
 
   // Needs SDL's video started; false with the reason when no window opens.
   bool Open(bool fullScreen, std::string& message);
-  // Presents the machine's picture of this moment: only the rows that
-  // changed, all of it when the window asked; an unchanged picture is not
-  // even made again.
+  // Presents the machine's picture of this moment when it differs from the
+  // one shown or the window asked; an unchanged picture is not even made
+  // again.
   void Show(const Machine& machine, bool blinkOn);
   void RedrawNextTime() { redraw_ = true; }
   void ToggleFullScreen();
+  // Changes the title when it differs from the one shown.
+  void SetTitle(const std::string& title);
+  SDL_Window* Sdl() const { return window_; }
+  // The SDL renderer that presents ("software", "opengl", ...).
+  const char* RendererName() const;
 
  private:
-  void TakePicture(const Machine& machine, bool blinkOn, const SDL_PixelFormat& format);
-  void Present(SDL_Surface& surface);
+  bool MakePicture(const Machine& machine, bool blinkOn);
+  void Present();
+  void DrawChangedRows(PictureRect rect);
 
   SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool keepsTarget_ = false;  // the software renderer: drawn rows stay drawn
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0, textureHeight_ = 0;
   std::vector<uint8_t> pictureInputs_, shownInputs_;
-  // The picture in the window surface's pixel format, the one it replaced,
-  // and which of its rows differ from what the window shows.
-  std::vector<uint32_t> picture_, replaced_;
-  int pictureWidth_ = 0, pictureHeight_ = 0;
+  // The rows of the texture that the window does not show yet.
   std::vector<bool> changedRows_;
+  // For the software renderer: the picture's rows scaled to the window's width.
+  SDL_Texture* rows_ = nullptr;
+  int rowsWidth_ = 0, rowsHeight_ = 0;
+  std::string title_;
   bool redraw_ = true;
 };

@@ -4,8 +4,7 @@
 
 namespace {
 
-constexpr int kPreferredRate = 48000;
-constexpr int kDevicePeriodFrames = 480;  // 10 ms at 48 kHz, the device's own buffer
+constexpr int kDevicePeriodFrames = 512;  // about 10 ms, the device's own buffer
 constexpr int kBytesPerFrame = 4;         // stereo, 16 bits
 constexpr double kHushSeconds = 0.02;     // the fade to silence at a pause
 
@@ -17,7 +16,8 @@ std::unique_ptr<SoundOutput> SoundOutput::Open(int volume, std::string& reason) 
     return nullptr;
   }
   SDL_AudioSpec wanted{};
-  wanted.freq = kPreferredRate;
+  // At the chip's own rate when the device takes it: no resampling here.
+  wanted.freq = kFmSampleRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 2;
   wanted.samples = kDevicePeriodFrames;
@@ -28,8 +28,9 @@ std::unique_ptr<SoundOutput> SoundOutput::Open(int volume, std::string& reason) 
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, 2, kFmSampleRate, AUDIO_S16SYS, 2, obtained.freq);
-  if (!stream) {
+  SDL_AudioStream* stream = nullptr;
+  if (obtained.freq != kFmSampleRate) stream = SDL_NewAudioStream(AUDIO_S16SYS, 2, kFmSampleRate, AUDIO_S16SYS, 2, obtained.freq);
+  if (obtained.freq != kFmSampleRate && !stream) {
     reason = SDL_GetError();
     SDL_CloseAudioDevice(device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -44,7 +45,7 @@ SoundOutput::SoundOutput(SDL_AudioDeviceID device, int deviceRate, SDL_AudioStre
 
 SoundOutput::~SoundOutput() {
   SDL_CloseAudioDevice(device_);
-  SDL_FreeAudioStream(stream_);
+  if (stream_) SDL_FreeAudioStream(stream_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -74,6 +75,10 @@ void SoundOutput::Hush() {
 void SoundOutput::PutChipFrames() {
   if (volume_ != 100)
     for (int16_t& sample : chipFrames_) sample = static_cast<int16_t>(sample * volume_ / 100);
+  if (!stream_) {
+    SDL_QueueAudio(device_, chipFrames_.data(), static_cast<Uint32>(chipFrames_.size() * sizeof(int16_t)));
+    return;
+  }
   SDL_AudioStreamPut(stream_, chipFrames_.data(), static_cast<int>(chipFrames_.size() * sizeof(int16_t)));
   SendToDevice();
 }

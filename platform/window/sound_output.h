@@ -1,7 +1,7 @@
-// The FM card's output on the host's audio device: resampled from the chip's
-// rate to the device's by an SDL audio stream and queued after the plan of
+// The FM card's output on the host's audio device, queued after the plan of
 // AudioQueuePolicy, so that the sound stays continuous and close behind the
-// picture.
+// picture. The device is asked for the chip's own rate; one that runs at
+// another gets the stream resampled by an SDL audio stream.
 #pragma once
 #include <SDL_audio.h>
 
@@ -36,7 +36,7 @@ class SoundOutput {
 
   SDL_AudioDeviceID device_;
   int deviceRate_;
-  SDL_AudioStream* stream_;
+  SDL_AudioStream* stream_;  // none when the device runs at the chip's rate
   int volume_;
   AudioQueuePolicy policy_;
   FrameStretcher stretcher_;

@@ -2,7 +2,7 @@
 // its monitor in a host window, its FM card on the host's audio device and
 // the host's keyboard as the PC's. The scripted session (keys, dumps, trace,
 // recordings, retrace limit) works here as in the headless front end, and
-// the window's own keys capture, record and pause.
+// the window's own keys capture, record and pause, as its title shows.
 #include <SDL.h>
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/host/front_ends.h"
 #include "platform/host/one_line.h"
@@ -22,6 +23,7 @@
 #include "platform/window/pc_keyboard.h"
 #include "platform/window/quiet_stderr.h"
 #include "platform/window/sound_output.h"
+#include "platform/window/window_title.h"
 #include "platform/window/x11_watch.h"
 
 namespace {
@@ -50,27 +52,25 @@ class WindowSession : public Session {
   // At 60 Hz one emulated frame in seven is never seen, which no 70 Hz picture
   // on a 60 Hz screen can avoid, but none is held back or shown twice in a row.
   void RetraceBegins(uint32_t retrace) override {
+    QueueSound();
     WaitUntilDue();
     HandleEvents();
     while (paused_) {
       SDL_WaitEventTimeout(nullptr, kPausedPollMs);
       HandleEvents();
       EndIfStopped();
-      window_.Show(TheMachine(), BlinkOnAt(retrace));
+      ShowState(retrace);
     }
-    window_.Show(TheMachine(), BlinkOnAt(retrace));
+    ShowState(retrace);
     Session::RetraceBegins(retrace);
   }
 
+  // The chip hands its stream over at every register write, often a few
+  // frames at a time; the device gets it once a retrace, in one batch.
   void FmSamples(const int16_t* frames, size_t count) override {
     Session::FmSamples(frames, count);
     chipFrames_ += count;
-    if (!sound_) return;
-    // The chip's stream runs without a gap from power-on, so its length is
-    // the virtual time of its end.
-    std::chrono::nanoseconds end(chipFrames_ * 1'000'000'000 / kFmSampleRate);
-    std::chrono::duration<double> lead = pacer_.WallTimeOf(end.count()) - FramePacer::Clock::now();
-    sound_->Queue(frames, count, lead.count());
+    if (sound_) pendingFrames_.insert(pendingFrames_.end(), frames, frames + count * 2);
   }
 
   bool WantsFmSamples() const override { return sound_ != nullptr || Session::WantsFmSamples(); }
@@ -78,6 +78,14 @@ class WindowSession : public Session {
   [[noreturn]] void ProgramEnds(uint8_t exitCode) override {
     sound_.reset();
     Session::ProgramEnds(exitCode);
+  }
+
+  // No X call can be made any more: the run ends where it is, with what it
+  // writes finalised, as after a failed output.
+  [[noreturn]] void DisplayLost() {
+    Say("the connection to the display was lost");
+    sound_.reset();
+    EndRun(1);
   }
 
  private:
@@ -88,6 +96,31 @@ class WindowSession : public Session {
     FramePacer::Clock::time_point now = FramePacer::Clock::now();
     FramePacer::Clock::time_point due = pacer_.DueTime(TheMachine().clock.now, now);
     if (due > now) std::this_thread::sleep_until(due);
+  }
+
+  void QueueSound() {
+    if (!sound_ || pendingFrames_.empty()) return;
+    // The chip's stream runs without a gap from power-on, so its length is
+    // the virtual time of its end.
+    std::chrono::nanoseconds end(chipFrames_ * 1'000'000'000 / kFmSampleRate);
+    std::chrono::duration<double> lead = pacer_.WallTimeOf(end.count()) - FramePacer::Clock::now();
+    sound_->Queue(pendingFrames_.data(), pendingFrames_.size() / 2, lead.count());
+    pendingFrames_.clear();
+  }
+
+  void ShowState(uint32_t retrace) {
+    window_.Show(TheMachine(), BlinkOnAt(retrace));
+    FramePacer::Clock::time_point now = FramePacer::Clock::now();
+    std::string note = TakeCaptureNote();
+    if (!note.empty()) {
+      title_.note = note;
+      noteUntil_ = now + std::chrono::duration_cast<FramePacer::Clock::duration>(std::chrono::duration<double>(kTitleNoteSeconds));
+    }
+    if (now >= noteUntil_) title_.note.clear();
+    title_.paused = paused_;
+    title_.videoSeconds = KeyVideoSeconds();
+    title_.recordingWav = RecordingWavByKey();
+    window_.SetTitle(WindowTitle(title_));
   }
 
   void HandleEvents() {
@@ -145,7 +178,10 @@ class WindowSession : public Session {
   std::unique_ptr<SoundOutput> sound_;
   FramePacer pacer_;
   uint64_t chipFrames_ = 0;
+  std::vector<int16_t> pendingFrames_;  // for the device, since the last retrace
   bool paused_ = false;
+  TitleState title_;
+  FramePacer::Clock::time_point noteUntil_;
 };
 
 // SDL falls back on drivers that draw where nobody sees it when the host has
@@ -187,5 +223,6 @@ int RunWindow(const IntroOptions& options) {
     Say("%s", OneLine(message).c_str());
     return 2;
   }
+  WatchX11(window.Sdl(), [] { session.DisplayLost(); });
   RunProgramOnMachine(options, session);
 }

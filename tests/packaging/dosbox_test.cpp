@@ -85,6 +85,11 @@ class DosBoxWindow : public testing::Test {
     close(fds[0]);
     if (number.empty()) GTEST_SKIP() << "no X server could be started (Xvfb from Debian's xvfb)";
     display_ = ":" + number;
+    // The server names its display a moment before it takes clients.
+    for (auto limit = std::chrono::steady_clock::now() + 10s;
+         RunChild({"xdotool", "getdisplaygeometry"}, {.set = {"DISPLAY=" + display_}, .output = "/dev/null", .errors = "/dev/null"}) != 0 &&
+         std::chrono::steady_clock::now() < limit;)
+      std::this_thread::sleep_for(50ms);
   }
 
   void TearDown() override {
@@ -96,8 +101,10 @@ class DosBoxWindow : public testing::Test {
   // The build's configuration on a copy of its folder, with SCREEN.COM
   // beside the programs.
   void StartDosBox() {
-    for (const char* program : {"INTRO.EXE", "BASEPTCH.EXE"}) fs::copy_file(kDosFolder / program, work_ / "c" / program);
-    fs::copy_file(SCREEN_DUMP_COM, work_ / "c" / "SCREEN.COM");
+    const auto overwrite = fs::copy_options::overwrite_existing;
+    for (const char* program : {"INTRO.EXE", "BASEPTCH.EXE"})
+      fs::copy_file(kDosFolder / program, work_ / "c" / program, overwrite);
+    fs::copy_file(SCREEN_DUMP_COM, work_ / "c" / "SCREEN.COM", overwrite);
     std::string conf = ReadText(kDosFolder / "dosbox.conf");
     const std::string mount = Autoexec(kDosFolder)[1];
     ASSERT_NE(conf.find(mount), std::string::npos);
@@ -105,7 +112,7 @@ class DosBoxWindow : public testing::Test {
     std::ofstream(work_ / "dosbox.conf") << conf;
     // HOME is the test's folder: DOSBox writes its own settings file there.
     dosbox_ = StartChild({DOSBOX, "-conf", (work_ / "dosbox.conf").string()},
-                         {.set = {"DISPLAY=" + display_, "HOME=" + work_.string(), "SDL_AUDIODRIVER=dummy"},
+                         {.set = {"DISPLAY=" + display_, "HOME=" + work_.string(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"},
                           .output = (work_ / "dosbox.log").string()});
     ASSERT_GT(dosbox_, 0);
   }
@@ -170,8 +177,19 @@ class DosBoxWindow : public testing::Test {
 // aspect correction, 960x600), the line on leaving is under the intro's
 // start, and the prompt takes a command; EXIT ends DOSBox.
 TEST_F(DosBoxWindow, ShowsTheIntroAt4To3ThenThePromptWhichExitLeaves) {
-  StartDosBox();
-  EXPECT_EQ(WaitForSize([](const std::string& size) { return size == "960x720"; }), "960x720") << ReadText(work_ / "dosbox.log");
+  // With many X servers coming and going on a busy machine, DOSBox now and
+  // then finds no display at its first start ("Can't init SDL"; only X11 is
+  // allowed, so that it ends instead of drawing on the terminal): started
+  // again, it does.
+  std::string size;
+  for (int start = 0; start < 3 && size != "960x720"; ++start) {
+    StartDosBox();
+    bool ended = false;
+    size = WaitForSize([&](const std::string& size) { return size == "960x720" || (ended = WaitForChild(dosbox_, 0ms).has_value()); });
+    if (ended) dosbox_ = -1;
+    if (!ended && size != "960x720") break;
+  }
+  ASSERT_EQ(size, "960x720") << ReadText(work_ / "dosbox.log");
   // On a busy machine a key can reach DOSBox before its window takes input:
   // pressed again while the intro still plays. One that lands at the prompt
   // only puts a blank before the command.

@@ -1,20 +1,29 @@
 #!/usr/bin/env bash
-# The window front end's costs under Xvfb with the dummy audio driver:
+# The window front end's costs under Xvfb, with sound on SDL's dummy audio
+# driver (which takes the sound at a device's pace, so the whole sound path
+# runs), beside the same intro in DOSBox in the same run:
 # - start: wall time from launching `intro` to its first presented frame
 #   (the dump of retrace 1 is written right after that frame is presented);
-# - CPU: share of one core used by `intro` over 30 s of the scene (band,
-#   pulse and scroller: a new picture every retrace, and the music), from
-#   utime + stime in /proc/PID/stat. bench_window_present gives the part
-#   the window itself takes per frame;
+# - CPU and memory over 30 s of the scene (band, pulse and scroller: a new
+#   picture every retrace, and the music), from utime + stime and VmRSS in
+#   /proc/PID: the window with sound, the window with --mute, DOSBox on
+#   INTRO.EXE, and adplay playing the same song on the same FM core (Nuked)
+#   at the chip's rate; the window's sound costs its CPU over its --mute CPU,
+#   to compare with adplay's. Goals: the window at half of DOSBox's CPU or
+#   less, and 6 % of a core or less;
+# - the SDL renderer the window presents through on this display, and its
+#   cost of presenting one changed frame (bench_window_present);
 # - recording in the window: 30 s of virtual time with --video, .mp4 and
-#   .mkv: the frames in the file against the retraces the window presented
-#   (every retrace is presented, at its wall time; a window held back by the
-#   encoder would take longer than the virtual time to show them).
-# Usage: bench/platform/window/bench_window.sh [path/to/intro]   (default: build/intro/intro)
+#   .mkv: the frames in the file against the retraces the window presented.
+# Usage: bench/platform/window/bench_window.sh [path/to/intro] [path/to/INTRO.EXE]
+#   (default: build/intro/intro and build/dos/INTRO.EXE; DOSBox and adplay
+#   are skipped when missing)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 intro=${1:-$root/build/intro/intro}
+dos_intro=${2:-$root/build/dos/INTRO.EXE}
 seconds=30
+warm_up=5  # past the text fade and the logo fades, into the scene
 work=$(mktemp -d)
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
@@ -34,16 +43,61 @@ for run in 1 2 3 4 5; do
 done
 echo "start to first presented frame: ${starts[*]} ms (5 runs)"
 
-"$intro" >/dev/null 2>&1 &
-pid=$!
 hz=$(getconf CLK_TCK)
-sleep 5  # past the text fade and the logo fades, into the scene
-cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-before=$(cpu)
-sleep "$seconds"
-after=$(cpu)
-echo "CPU during ${seconds} s of the scene: $(awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" \
-  'BEGIN { printf "%.1f%% of one core", 100 * t / hz / s }')"
+# The renderer the window takes on this display, as its present benchmark
+# (built beside intro) names it: the same choice, made the same way.
+present=$(find "$(dirname "$intro")/.." -name bench_window_present -type f -print -quit 2>/dev/null || true)
+if [ -n "$present" ]; then
+  "$present" >"$work/present.txt" 2>&1 || true
+  renderer=$(head -n1 "$work/present.txt")
+  sed -n '2,$p' "$work/present.txt" | sed 's/^/presenting one changed frame, /'
+else
+  renderer="renderer not named (no bench_window_present beside intro)"
+fi
+# Runs the command in the background and prints "CPU% MiB" over the
+# measured seconds after the warm-up.
+measure() {
+  "$@" >"$work/measured.log" 2>&1 &
+  pid=$!
+  sleep "$warm_up"
+  local before after
+  before=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo 0)
+  sleep "$seconds"
+  if ! after=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null); then
+    echo "ended early"
+    pid=
+    return
+  fi
+  local kib
+  kib=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=
+  awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" -v kib="$kib" \
+    'BEGIN { printf "%.1f %.0f\n", 100 * t / hz / s, kib / 1024 }'
+}
+report() { echo "$1: $2% of one core, $3 MiB"; }
+
+read -r window_cpu window_mib < <(measure "$intro")
+report "window with sound, $renderer" "$window_cpu" "$window_mib"
+read -r mute_cpu mute_mib < <(measure "$intro" --mute)
+report "window with --mute" "$mute_cpu" "$mute_mib"
+if command -v dosbox >/dev/null && [ -f "$dos_intro" ]; then
+  mkdir "$work/dos"
+  cp "$dos_intro" "$work/dos/INTRO.EXE"
+  # DOSBox as it comes (cycles=auto); scripts/run-intro --dos gives it a
+  # faster CPU, which costs it more.
+  printf '[autoexec]\nmount c "%s"\nc:\nINTRO.EXE\n' "$work/dos" >"$work/dosbox.conf"
+  read -r dosbox_cpu dosbox_mib < <(measure dosbox -conf "$work/dosbox.conf")
+  report "DOSBox on INTRO.EXE" "$dosbox_cpu" "$dosbox_mib"
+  echo "window against DOSBox: $(awk -v w="$window_cpu" -v d="$dosbox_cpu" 'BEGIN { printf "%.2f", w / d }') of its CPU"
+fi
+if command -v adplay >/dev/null; then
+  read -r adplay_cpu adplay_mib < <(measure adplay -e nuked -O sdl -f 49716 --16bit --stereo "$root/music/song.hsc")
+  report "adplay -e nuked, the same song" "$adplay_cpu" "$adplay_mib"
+  echo "the window's sound over --mute against adplay: $(awk -v w="$window_cpu" -v m="$mute_cpu" -v a="$adplay_cpu" \
+    'BEGIN { printf "%.1f points, %.2fx", w - m, (w - m) / a }')"
+fi
 
 retraces=2103  # the first retrace at or after 30 s at 70.086 Hz
 for kind in mp4 mkv; do

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -197,6 +198,21 @@ class WindowedIntro : public testing::Test {
         << ReadBytes(work_ / "xdotool.log");
   }
 
+  // Empty when the window's title becomes `expected` within a few seconds;
+  // otherwise the title it had.
+  std::string TitleBecomes(Window window, const std::string& expected) {
+    std::string title;
+    for (auto limit = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < limit;
+         std::this_thread::sleep_for(10ms)) {
+      char* name = nullptr;
+      XFetchName(x_, window, &name);
+      title = name ? name : "";
+      if (name) XFree(name);
+      if (title == expected) return "";
+    }
+    return "the title stayed '" + title + "'";
+  }
+
   std::string Frame(const Moment& moment, int i) const {
     return (work_ / (std::string("headless_") + moment.name + std::to_string(i) + ".png")).string();
   }
@@ -274,25 +290,22 @@ TEST_F(WindowedIntro, ClosingOrDestroyingTheWindowEndsTheProgramAtOnce) {
   }
 }
 
-TEST_F(WindowedIntro, CaptureKeysWriteTheirFilesAndAPauseHoldsTheClock) {
-  // X keymaps give Ctrl+Alt+F5 to the server's console switch; the test's
-  // keyboard sends it to the window as a desktop without that switch does.
-  ASSERT_EQ(RunChild({"sh", "-c", "xkbcomp $DISPLAY - | sed 's/F5, *XF86Switch_VT_5/F5, F5/' | xkbcomp - $DISPLAY"},
-                     {.set = {"DISPLAY=" + display_}, .output = (work_ / "xkbcomp.log").string()}),
-            0)
-      << ReadBytes(work_ / "xkbcomp.log");
-
+TEST_F(WindowedIntro, CaptureKeysWriteTheirFilesShowTheirStateInTheTitleAndAPauseHoldsTheClock) {
   fs::path running = work_ / "running.bin";
   pid_t intro = StartWindowed({"--dump", "5:" + running.string()});
   ASSERT_GT(intro, 0);
   WaitFor(running);
   Window window = FindShownWindow(x_);
   ASSERT_NE(window, 0u);
-  for (const char* keys : {"ctrl+F5", "ctrl+alt+F5", "ctrl+F6", "alt+Pause"}) Press(window, keys);
+  // Ctrl+Shift+F5 on X's default key map, which gives Ctrl+Alt+F5 to a console switch.
+  for (const char* keys : {"ctrl+F5", "ctrl+shift+F5", "ctrl+F6", "alt+Pause"}) Press(window, keys);
+  EXPECT_EQ(TitleBecomes(window, "intro - paused - recording video 0:00 - recording WAV - wrote intro_001.png"), "");
   std::this_thread::sleep_for(700ms);  // paused
   for (const char* keys : {"alt+Pause", "ctrl+F5"}) Press(window, keys);
+  EXPECT_EQ(TitleBecomes(window, "intro - recording video 0:00 - recording WAV - wrote intro_002.png"), "");
   std::this_thread::sleep_for(1s);  // recording
-  for (const char* keys : {"ctrl+alt+F5", "ctrl+F6"}) Press(window, keys);
+  for (const char* keys : {"ctrl+shift+F5", "ctrl+F6"}) Press(window, keys);
+  EXPECT_EQ(TitleBecomes(window, "intro - wrote intro_001.wav"), "");
   auto limit = std::chrono::steady_clock::now() + 20s;
   while (ReadBytes(work_ / "window.log").find("wrote intro_001.wav") == std::string::npos &&
          std::chrono::steady_clock::now() < limit)
@@ -322,6 +335,82 @@ TEST_F(WindowedIntro, CaptureKeysWriteTheirFilesAndAPauseHoldsTheClock) {
   std::string streams = ReadBytes(probe);
   EXPECT_NE(streams.find("video,"), std::string::npos) << streams;
   EXPECT_NE(streams.find("audio,"), std::string::npos) << streams;
+}
+
+TEST_F(WindowedIntro, ACaptureThatCannotBeWrittenSaysWhyAndTheIntroGoesOn) {
+  // No file may grow past 1 KiB: each capture fails on its first writes
+  // (the screenshot of the text screen takes some more), the short lines
+  // of the log still fit.
+  pid_t intro = StartChild({INTRO_BINARY, "--max-retraces", "500"},
+                           {.set = {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + DesktopBusLeak()},
+                            .output = (work_ / "window.log").string(),
+                            .directory = work_.path().string(),
+                            .fileSizeLimit = 1024});
+  ASSERT_GT(intro, 0);
+  Window window = 0;
+  for (auto limit = std::chrono::steady_clock::now() + 20s; !window && std::chrono::steady_clock::now() < limit;
+       std::this_thread::sleep_for(10ms))
+    window = FindShownWindow(x_);
+  ASSERT_NE(window, 0u);
+  for (const char* keys : {"ctrl+F5", "ctrl+F6", "ctrl+shift+F5"}) Press(window, keys);
+  std::optional<int> exitCode = WaitForChild(intro, 20s);
+  if (!exitCode) StopChild(intro);
+  EXPECT_EQ(exitCode, 124) << "the retrace limit's code, not a failed output's";
+  std::string log = ReadBytes(work_ / "window.log");
+  for (const char* file : {"intro_001.png", "intro_001.wav", "intro_001.mp4"})
+    EXPECT_NE(log.find(std::string("intro: cannot write '") + file + "': File too large; the intro goes on\n"), std::string::npos)
+        << file << " in\n" << log;
+}
+
+TEST_F(WindowedIntro, ALostDisplayFinishesEveryOutputAndEndsWithOne) {
+  fs::path running = work_ / "running.bin", end = work_ / "end.png", wav = work_ / "run.wav", video = work_ / "run.mkv";
+  pid_t intro = StartWindowed(
+      {"--dump", "5:" + running.string(), "--dump", "exit:" + end.string(), "--wav", wav.string(), "--video", video.string()});
+  ASSERT_GT(intro, 0);
+  WaitFor(running);
+  std::this_thread::sleep_for(300ms);  // some sound and pictures in the recordings
+  Window window = FindShownWindow(x_);
+  ASSERT_NE(window, 0u);
+  XKillClient(x_, window);  // as xkill does: the server closes intro's connection
+  XSync(x_, False);
+  std::optional<int> exitCode = WaitForChild(intro, 20s);
+  if (!exitCode) StopChild(intro);
+  std::string log = ReadBytes(work_ / "window.log");
+  EXPECT_EQ(exitCode, 1) << log;
+  // One line of the front end's own (the leak checker may add its report), and none of Xlib's.
+  EXPECT_EQ(log.rfind("intro: the connection to the display was lost\n", 0), 0u) << log;
+  EXPECT_EQ(log.find("intro: ", 1), std::string::npos) << log;
+  EXPECT_EQ(log.find("XIO"), std::string::npos) << log;
+  EXPECT_TRUE(fs::exists(end)) << "the exit dump is written";
+  std::string header = ReadBytes(wav).substr(0, 44);
+  ASSERT_EQ(header.size(), 44u);
+  uint32_t dataBytes = 0;
+  std::memcpy(&dataBytes, &header[40], 4);
+  EXPECT_GT(dataBytes, 0u);
+  EXPECT_EQ(dataBytes + 44, fs::file_size(wav)) << "the WAV's header is finalised";
+  fs::path probe = work_ / "probe.txt";
+  ASSERT_EQ(RunChild({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", video.string()},
+                     {.output = probe.string()}),
+            0)
+      << ReadBytes(probe);
+  EXPECT_GT(std::atof(ReadBytes(probe).c_str()), 0) << "the video is finalised with its length";
+}
+
+TEST_F(WindowedIntro, RecordsTheSameWavAsTheHeadlessFrontEndForTheSameKeys) {
+  std::vector<std::string> script = {"--key", "200", "--max-retraces", "260"};
+  fs::path windowWav = work_ / "window.wav", headlessWav = work_ / "headless.wav";
+  std::vector<std::string> headless = {INTRO_BINARY, "--headless", "--wav", headlessWav.string()};
+  headless.insert(headless.end(), script.begin(), script.end());
+  EXPECT_EQ(RunChild(headless), 124);
+  script.insert(script.end(), {"--wav", windowWav.string()});
+  pid_t intro = StartWindowed(script);  // with its sound on the dummy device
+  ASSERT_GT(intro, 0);
+  std::optional<int> exitCode = WaitForChild(intro, 20s);
+  if (!exitCode) StopChild(intro);
+  EXPECT_EQ(exitCode, 124) << ReadBytes(work_ / "window.log");
+  std::string recorded = ReadBytes(windowWav);
+  EXPECT_GT(recorded.size(), 100'000u) << "the song has begun";
+  EXPECT_TRUE(recorded == ReadBytes(headlessWav)) << "the window's WAV differs from the headless one";
 }
 
 TEST_F(WindowedIntro, WithoutASoundDeviceSaysSoInOneLineAndRunsSilent) {

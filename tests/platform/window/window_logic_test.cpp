@@ -1,6 +1,6 @@
 // The window front end's decisions that need no display: where the picture
-// goes and how it is scaled, what a host key becomes on the PC, when a retrace falls due, and how
-// the sound queue is kept.
+// goes, what a host key becomes on the PC, what the title says, when a
+// retrace falls due, and how the sound queue is kept.
 #include <SDL_keyboard.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "platform/window/host_keys.h"
 #include "platform/window/pc_keyboard.h"
 #include "platform/window/picture_rect.h"
+#include "platform/window/window_title.h"
 
 namespace {
 
@@ -52,53 +53,18 @@ TEST(FitMonitorPicture, AnEmptyWindowShowsNothing) {
   EXPECT_EQ(FitMonitorPicture(-5, 10), PictureRect{});
 }
 
-// A picture whose pixel value is 100 * row + column.
-std::vector<uint32_t> NumberedPicture(int width, int height) {
-  std::vector<uint32_t> pixels;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) pixels.push_back(static_cast<uint32_t>(100 * y + x));
-  return pixels;
-}
-
-constexpr uint32_t kUntouched = 0xDEADBEEF;
-
-TEST(ScaleNearest, ShowsThePicturePixelUnderEachTargetPixelsCentre) {
+TEST(FirstTargetRow, GivesEachTargetRowTheSourceRowUnderItsCentre) {
   struct Case {
-    int sourceWidth, sourceHeight;
-    PictureRect rect;
-    std::vector<int> columns, rows;  // the picture's column and row for each of rect's
-  } cases[] = {
-      {2, 2, {1, 1, 4, 4}, {0, 0, 1, 1}, {0, 0, 1, 1}},
-      {3, 1, {0, 0, 4, 2}, {0, 1, 1, 2}, {0, 0}},        // 4/3: the middle column twice
-      {4, 3, {2, 0, 3, 5}, {0, 2, 3}, {0, 0, 1, 2, 2}},  // narrower: column 1 left out
-  };
+    int sourceHeight, targetHeight;
+  } cases[] = {{200, 720}, {400, 720}, {200, 1080}, {200, 200}, {400, 300}, {200, 7}, {3, 4}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.sourceWidth << "x" << c.sourceHeight << " into " << c.rect.width << "x" << c.rect.height);
-    std::vector<uint32_t> picture = NumberedPicture(c.sourceWidth, c.sourceHeight);
-    constexpr int kPitch = 8;
-    std::vector<uint32_t> target(kPitch * 6, kUntouched);
-    std::vector<PictureRect> drawn =
-        ScaleNearest({picture.data(), c.sourceWidth, c.sourceHeight}, std::vector<bool>(c.sourceHeight, true), target.data(), kPitch, c.rect);
-    EXPECT_EQ(drawn, std::vector<PictureRect>{c.rect});
-    for (int y = 0; y < 6; ++y)
-      for (int x = 0; x < kPitch; ++x) {
-        bool inside = x >= c.rect.x && x < c.rect.x + c.rect.width && y >= c.rect.y && y < c.rect.y + c.rect.height;
-        uint32_t expected = inside ? 100 * c.rows[y - c.rect.y] + c.columns[x - c.rect.x] : kUntouched;
-        ASSERT_EQ(target[y * kPitch + x], expected) << "at " << x << "," << y;
-      }
+    SCOPED_TRACE(testing::Message() << c.sourceHeight << " rows to " << c.targetHeight);
+    EXPECT_EQ(FirstTargetRow(0, c.sourceHeight, c.targetHeight), 0);
+    EXPECT_EQ(FirstTargetRow(c.sourceHeight, c.sourceHeight, c.targetHeight), c.targetHeight);
+    for (int row = 0; row < c.sourceHeight; ++row)
+      for (int y = FirstTargetRow(row, c.sourceHeight, c.targetHeight); y < FirstTargetRow(row + 1, c.sourceHeight, c.targetHeight); ++y)
+        ASSERT_EQ((2 * y + 1) * c.sourceHeight / (2 * c.targetHeight), row) << "target row " << y;
   }
-}
-
-TEST(ScaleNearest, DrawsOnlyTheMarkedRowsAndSaysWhere) {
-  std::vector<uint32_t> picture = NumberedPicture(2, 4);
-  std::vector<uint32_t> target(4 * 8, kUntouched);
-  std::vector<PictureRect> drawn = ScaleNearest({picture.data(), 2, 4}, {true, false, true, true}, target.data(), 4, {0, 0, 4, 8});
-  EXPECT_EQ(drawn, (std::vector<PictureRect>{{0, 0, 4, 2}, {0, 4, 4, 4}}));
-  EXPECT_EQ(target[1 * 4], 0u);
-  EXPECT_EQ(target[2 * 4], kUntouched);
-  EXPECT_EQ(target[3 * 4 + 3], kUntouched);
-  EXPECT_EQ(target[5 * 4 + 3], 201u);
-  EXPECT_EQ(target[7 * 4], 300u);
 }
 
 // ---- the keyboard ----
@@ -198,6 +164,27 @@ TEST(PcKeyPressFor, TypesEveryPrintableCharacterOnItsUsKey) {
   EXPECT_EQ(typed.size(), 95u);
 }
 
+// ---- the title ----
+
+TEST(WindowTitle, SaysEachStateThatHoldsInOneOrder) {
+  struct Case {
+    TitleState state;
+    const char* expected;
+  } cases[] = {
+      // paused, video's running time, WAV, note
+      {{false, {}, false, {}}, "intro"},
+      {{true, {}, false, {}}, "intro - paused"},
+      {{false, 0.4, false, {}}, "intro - recording video 0:00"},
+      {{false, 65.9, false, {}}, "intro - recording video 1:05"},
+      {{false, 3723, false, {}}, "intro - recording video 1:02:03"},
+      {{false, {}, true, {}}, "intro - recording WAV"},
+      {{false, {}, false, "wrote intro_001.png"}, "intro - wrote intro_001.png"},
+      {{false, {}, false, "cannot write intro_002.png"}, "intro - cannot write intro_002.png"},
+      {{true, 12, true, "wrote intro_003.png"}, "intro - paused - recording video 0:12 - recording WAV - wrote intro_003.png"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WindowTitle(c.state), c.expected);
+}
+
 // ---- keeping time ----
 
 using std::chrono::milliseconds;
@@ -210,9 +197,12 @@ TEST(HostKeyFor, TakesTheCaptureAndControlKeysWithExactlyTheirModifiers) {
     HostKey expected;
   } cases[] = {
       {SDL_SCANCODE_F5, kCtrl, HostKey::Screenshot},
-      {SDL_SCANCODE_F5, kRightCtrl | kShift | KMOD_NUM, HostKey::Screenshot},
+      {SDL_SCANCODE_F5, kRightCtrl | KMOD_NUM | KMOD_CAPS, HostKey::Screenshot},
       {SDL_SCANCODE_F5, kCtrl | kAlt, HostKey::VideoRecording},
       {SDL_SCANCODE_F5, kRightCtrl | kRightAlt, HostKey::VideoRecording},
+      {SDL_SCANCODE_F5, kCtrl | kShift, HostKey::VideoRecording},  // where a desktop takes Ctrl+Alt+F5
+      {SDL_SCANCODE_F5, KMOD_RCTRL | KMOD_RSHIFT, HostKey::VideoRecording},
+      {SDL_SCANCODE_F5, kCtrl | kAlt | kShift, HostKey::None},
       {SDL_SCANCODE_F6, kCtrl, HostKey::WavRecording},
       {SDL_SCANCODE_PAUSE, kAlt, HostKey::Pause},
       {SDL_SCANCODE_RETURN, kAlt, HostKey::FullScreen},
@@ -220,6 +210,7 @@ TEST(HostKeyFor, TakesTheCaptureAndControlKeysWithExactlyTheirModifiers) {
       {SDL_SCANCODE_F5, kNone, HostKey::None},  // the program's F5
       {SDL_SCANCODE_F5, kAlt, HostKey::None},
       {SDL_SCANCODE_F6, kCtrl | kAlt, HostKey::None},
+      {SDL_SCANCODE_F6, kCtrl | kShift, HostKey::None},
       {SDL_SCANCODE_PAUSE, kCtrl, HostKey::None},  // Ctrl-Break
       {SDL_SCANCODE_PAUSE, kNone, HostKey::None},
       {SDL_SCANCODE_RETURN, kNone, HostKey::None},
