@@ -116,13 +116,24 @@ enum class Access { Open, Create };
 // What an open descriptor must pass before it becomes a handle, tested on the
 // file it reached, so that a name changed since the first look cannot slip
 // through. Creating is refused on a file this program has open under any
-// name (a link either way): its truncation would destroy the file being read.
+// name: its truncation would destroy the file being read. It is refused, too,
+// on a file with a second name: DOS's create makes a file of this folder, and
+// emptying one that is also known elsewhere would write through to wherever
+// that name lies.
 uint16_t Admit(int fd, Access access) {
   struct stat info;
   if (fstat(fd, &info) < 0) return DosErrorFor(errno, Transfer::Reading);
   if (IsRefused(info)) return kAccessDenied;
-  if (access == Access::Create && IsOpenHere(info)) return kAccessDenied;
+  if (access == Access::Create && (IsOpenHere(info) || info.st_nlink > 1)) return kAccessDenied;
   return HoldForThisProcess(fd, info);
+}
+
+// A symbolic link at a created name is refused by the open itself
+// (O_NOFOLLOW), so that no other process can swap one in after a look: a
+// link's target may lie anywhere, outside the folder and owned by another.
+uint16_t OpenError(const char* path, int hostError, Access access) {
+  if (access == Access::Open) return NameError(path, hostError, Transfer::Reading);
+  return hostError == ELOOP ? kAccessDenied : NameError(path, hostError, Transfer::Writing);
 }
 
 // A created file is emptied only once it has passed and is locked, so that a
@@ -148,9 +159,9 @@ uint16_t OpenHandle(const char* name, Access access, FileHandle* handle) {
   const char* path = host.path.c_str();
   struct stat info;
   if (stat(path, &info) == 0 && IsRefused(info)) return kAccessDenied;
-  int flags = access == Access::Create ? O_WRONLY | O_CREAT : O_RDWR;
+  int flags = access == Access::Create ? O_WRONLY | O_CREAT | O_NOFOLLOW : O_RDWR;
   int fd = open(path, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  if (fd < 0) return NameError(path, errno, access == Access::Create ? Transfer::Writing : Transfer::Reading);
+  if (fd < 0) return OpenError(path, errno, access);
   int folder = -1;
   uint16_t refused = Admit(fd, access);
   if (refused == 0 && access == Access::Create) refused = Empty(fd, host.path, &folder);

@@ -95,6 +95,62 @@ INSTANTIATE_TEST_SUITE_P(
                    kNoBaseFileBlock, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct LinkAtBackup {
+  const char* name;
+  // Makes BASE.BAK a second name for `target`, a file outside the folder.
+  std::function<void(const fs::path& target, const fs::path& backup)> make;
+  bool targetExists;
+};
+
+// A link at BASE.BAK is refused before anything is created or emptied,
+// whatever it points to, and what it points to stays as it was: the backup is
+// made in the patcher's own folder or not at all.
+TEST(LinksAtTheBackup, AreRefusedAndWhatTheyPointToStaysAsItWas) {
+  for (const LinkAtBackup& c :
+       {LinkAtBackup{"DanglingLink", [](auto& target, auto& backup) { fs::create_symlink(target, backup); }, false},
+        LinkAtBackup{"LinkToAFile",
+                     [](auto& target, auto& backup) {
+                       WriteBytes(target, "someone else's");
+                       fs::create_symlink(target, backup);
+                     },
+                     true},
+        LinkAtBackup{"SecondName", [](auto& target, auto& backup) {
+                       WriteBytes(target, "someone else's");
+                       fs::create_hard_link(target, backup);
+                     },
+                     true}}) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder, elsewhere;
+    WriteBytes(folder / "BASE.DAT", kOriginal);
+    c.make(elsewhere / "x", folder / "BASE.BAK");
+
+    PipedRun end = RunWithKey(folder, "1");
+
+    EXPECT_EQ(end.output, UpToAnswer(1) + kCreateRefused);
+    EXPECT_EQ(end.exitCode, 5);
+    EXPECT_EQ(ReadBytes(folder / "BASE.DAT"), kOriginal);
+    EXPECT_EQ(fs::exists(elsewhere / "x"), c.targetExists);
+    if (c.targetExists) {
+      EXPECT_EQ(ReadBytes(elsewhere / "x"), "someone else's");
+    }
+  }
+}
+
+// Only the backup is made here; BASE.DAT is read and patched wherever its link leads.
+TEST(LinksAtTheBaseFile, ArePatchedThrough) {
+  TempFolder folder, elsewhere;
+  WriteBytes(elsewhere / "data", kOriginal);
+  fs::create_symlink(elsewhere / "data", folder / "BASE.DAT");
+
+  PipedRun end = RunWithKey(folder, "1");
+
+  EXPECT_EQ(end.output, UpToAnswer(1) + kBackupLine + kPatchedLines);
+  EXPECT_EQ(end.exitCode, 0);
+  EXPECT_EQ(ReadBytes(elsewhere / "data"), Patched(kOriginal, 1));
+  EXPECT_EQ(ReadBytes(folder / "BASE.BAK"), kOriginal);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "BASE.BAK")));
+}
+
 struct CaseOfNames {
   const char* name;
   std::vector<std::pair<const char*, std::string>> before;

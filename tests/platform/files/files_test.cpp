@@ -296,9 +296,26 @@ TEST_F(DosFiles, CreateRefusesAFileThisProgramHasOpenUnderAnyName) {
   EXPECT_EQ(ReadThrough(reading, 16), "contents");
   EXPECT_EQ(Close(reading), 0);
   EXPECT_EQ(ReadBytes("data"), "contents");
-  FileHandle once = Create("hard link");
+}
+
+// A created file is one of this folder: a symbolic link there, dangling or
+// not, and a file with a second name are refused, with no handle open on
+// them, and left as they were; a file with one name is emptied.
+TEST_F(DosFiles, CreateRefusesALinkAndASecondNameButEmptiesAFile) {
+  WriteBytes("data", "contents");
+  fs::create_hard_link("data", "hard link");
+  fs::create_symlink("data", "symbolic link");
+  fs::create_symlink("nowhere", "dangling link");
+  for (const char* name : {"data", "hard link", "symbolic link", "dangling link"}) {
+    FileHandle handle = 0;
+    EXPECT_EQ(DosCreateFile(name, &handle), 5) << name;
+  }
+  EXPECT_FALSE(fs::exists("nowhere"));
+  EXPECT_EQ(ReadBytes("data"), "contents");
+  fs::remove("hard link");
+  FileHandle once = Create("data");
   EXPECT_EQ(Close(once), 0);
-  EXPECT_EQ(ReadBytes("data"), "") << "with no handle open on it, the file is created anew";
+  EXPECT_EQ(ReadBytes("data"), "");
 }
 
 // Another run holding the file, from its first open to its end, closed
