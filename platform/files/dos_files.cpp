@@ -42,6 +42,28 @@ struct HandleTable {
 
 HandleTable gTable;
 
+// A program that saves a file before it changes another (the patcher's
+// backup, then its patch) must not be cut off between the two halves of the
+// change by a signal's request to end: from the close of a file it created to
+// the next close, the request waits and is taken once that close is done.
+bool gEndWaits = false;
+
+void TakeEndRequestUnlessItWaits() {
+  if (!gEndWaits) TakeEndRequest();
+}
+
+// A created file's close, once it has succeeded, opens the span; the next
+// close ends it, and the request that waited is taken once that close has
+// succeeded too (a failed one is the program's to report).
+void FollowChangeSpan(bool created, uint16_t closed) {
+  if (gEndWaits) {
+    gEndWaits = false;
+    if (closed == 0) TakeEndRequest();
+  } else {
+    gEndWaits = created && closed == 0;
+  }
+}
+
 OpenFile* FileOf(FileHandle handle) {
   return handle < kHandleCount && gTable.files[handle].IsOpen() ? &gTable.files[handle] : nullptr;
 }
@@ -184,51 +206,63 @@ int32_t DosFreeBytes(uint64_t blockBytes, uint64_t freeBlocks) {
 }
 
 uint16_t DosOpenFile(const char* name, FileHandle* handle) {
-  TakeEndRequest();
+  TakeEndRequestUnlessItWaits();
   return OpenHandle(name, Access::Open, handle);
 }
 
 uint16_t DosCreateFile(const char* name, FileHandle* handle) {
-  TakeEndRequest();
+  TakeEndRequestUnlessItWaits();
   return OpenHandle(name, Access::Create, handle);
 }
 
 uint16_t DosReadFile(FileHandle handle, uint8_t* buffer, uint16_t count, uint16_t* transferred) {
-  TakeEndRequest();
+  TakeEndRequestUnlessItWaits();
   *transferred = 0;
   OpenFile* file = FileInUse(handle);
   return file ? file->Read(buffer, count, transferred) : kInvalidHandle;
 }
 
 uint16_t DosWriteFile(FileHandle handle, const uint8_t* buffer, uint16_t count, uint16_t* transferred) {
-  TakeEndRequest();
+  TakeEndRequestUnlessItWaits();
   *transferred = 0;
   OpenFile* file = FileInUse(handle);
-  return file ? file->Write(buffer, count, transferred) : kInvalidHandle;
+  uint16_t result = file ? file->Write(buffer, count, transferred) : kInvalidHandle;
+#ifdef DOS_FILES_TEST_HOOKS
+  // Test builds only: a signal's request to end, noted as its handler would
+  // note it, once the n-th write is done.
+  static long writes = 0;
+  if (const char* at = std::getenv("DOS_END_REQUEST_AFTER_WRITE"); at && ++writes == std::strtol(at, nullptr, 10)) {
+    gRequestedEndSignal = SIGTERM;
+  }
+#endif
+  return result;
 }
 
 uint16_t DosSeekFile(FileHandle handle, uint32_t offset) {
-  TakeEndRequest();
+  TakeEndRequestUnlessItWaits();
   OpenFile* file = FileOf(handle);
   return file ? file->Seek(offset) : kInvalidHandle;
 }
 
 uint16_t DosFileSize(FileHandle handle, int32_t* size) {
-  TakeEndRequest();
+  TakeEndRequestUnlessItWaits();
   OpenFile* file = FileInUse(handle);
   return file ? file->Size(size) : kInvalidHandle;
 }
 
 uint16_t DosCloseFile(FileHandle handle) {
-  TakeEndRequest();
+  TakeEndRequestUnlessItWaits();
   OpenFile* file = FileInUse(handle);
   if (!file) return kInvalidHandle;
   ForgetSharers(handle);
-  return file->Close();
+  bool created = file->IsCreated();
+  uint16_t closed = file->Close();
+  FollowChangeSpan(created, closed);
+  return closed;
 }
 
 uint16_t DosDeleteFile(const char* name) {
-  TakeEndRequest();
+  TakeEndRequestUnlessItWaits();
   HostName host = LookUpName(name);
   if (host.found == HostName::Several) return kFileNotFound;
   const char* path = host.path.c_str();
@@ -238,7 +272,7 @@ uint16_t DosDeleteFile(const char* name) {
 }
 
 int32_t DosFreeSpace() {
-  TakeEndRequest();
+  TakeEndRequestUnlessItWaits();
 #ifdef DOS_FILES_TEST_HOOKS
   // Test builds only: lets a test stand in a drive that is too full.
   if (const char* forced = std::getenv("DOS_FREE_SPACE")) return static_cast<int32_t>(std::strtol(forced, nullptr, 10));

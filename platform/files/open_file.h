@@ -14,6 +14,7 @@
 class OpenFile {
  public:
   bool IsOpen() const { return fd_ >= 0; }
+  bool IsCreated() const { return folder_ >= 0; }
   // Takes over a descriptor of a regular file just opened by the host, and
   // for a created file the descriptor of its folder (else -1).
   void Open(int fd, int folder);

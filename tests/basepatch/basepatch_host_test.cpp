@@ -5,6 +5,8 @@
 // did not complete is not left behind.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -15,6 +17,8 @@
 namespace {
 
 const fs::path kBasepatch = BASEPATCH_BINARY;
+// The same program with the file services' test hooks.
+const fs::path kBasepatchWithHooks = BASEPATCH_TEST_BINARY;
 
 const std::string kCreateRefused = "Runtime error 005 at 0000:0189.\n";
 
@@ -257,6 +261,57 @@ TEST(Signals, ASignalDuringTheCopyRemovesTheIncompleteBackup) {
     EXPECT_EQ(ReadBytes(folder / "BASE.DAT"), large);
     EXPECT_TRUE(SameMode(run.session().SlaveMode(), run.session().InitialMode()));
   }
+}
+
+struct EndRequestCase {
+  const char* when;
+  size_t afterWrite;  // the copy makes one write per byte and an empty last one
+  bool patched;
+};
+
+// A signal's request to end that comes once the backup is complete waits for
+// the whole patch; one that comes before ends the run without a patch. Either
+// way BASE.DAT is the original or fully patched, never half of it.
+void CheckEndRequestsAroundThePatch(const TempFolder& folder, const fs::path& drive,
+                                    std::vector<std::string> environment = {}) {
+  for (const EndRequestCase& c : {EndRequestCase{"AfterTheCopy", kEightRecords + 1, false},
+                                  EndRequestCase{"BetweenThePatchBytes", kEightRecords + 2, true}}) {
+    SCOPED_TRACE(c.when);
+    WriteBytes(drive / "BASE.DAT", kOriginal);
+    fs::remove(drive / "BASE.BAK");
+    ChildOptions options = PatcherOptions(folder, "3");
+    options.directory = drive.string();
+    options.set = environment;
+    options.set.push_back("DOS_END_REQUEST_AFTER_WRITE=" + std::to_string(c.afterWrite));
+
+    PipedRun end = RunPiped({kBasepatchWithHooks}, options);
+
+    EXPECT_EQ(end.output, UpToAnswer(3) + kBackupLine);
+    EXPECT_EQ(end.exitCode, 128 + SIGTERM);
+    EXPECT_EQ(ReadBytes(drive / "BASE.DAT"), c.patched ? Patched(kOriginal, 3) : kOriginal);
+    EXPECT_EQ(fs::exists(drive / "BASE.BAK"), c.patched);
+    if (c.patched) {
+      EXPECT_EQ(ReadBytes(drive / "BASE.BAK"), kOriginal);
+    }
+  }
+}
+
+TEST(Signals, ARequestToEndWaitsForTheWholePatch) {
+  TempFolder folder;
+  CheckEndRequestsAroundThePatch(folder, folder.path());
+}
+
+// A drive that cannot reserve room ahead, as ext2 cannot, where each byte of
+// the patch was once written on its own. A ramfs reports no free space.
+TEST(Signals, ARequestToEndWaitsForTheWholePatchWithoutReservations) {
+  TempFolder folder;
+  const fs::path drive = folder / "drive";
+  fs::create_directory(drive);
+  if (geteuid() != 0 || mount("ramfs", drive.c_str(), "ramfs", 0, "") != 0) {
+    GTEST_SKIP() << "a ramfs cannot be mounted here";
+  }
+  CheckEndRequestsAroundThePatch(folder, drive, {"DOS_FREE_SPACE=1000000"});
+  umount2(drive.c_str(), MNT_DETACH);
 }
 
 // Standard output into a file that reaches its size limit at byte 140, in the
