@@ -248,10 +248,12 @@ void OpenFile::GiveBackSpareRoom() {
 // The host keeps written bytes in memory for a while; DOS's close has them on
 // the disk. A backup must be there before the file it saves is changed, or a
 // power cut could leave a changed file beside an empty backup; a new name
-// lasts only once its folder is written too.
+// lasts only once its folder is written too. The folder's sync is this
+// layer's promise, not DOS's: where the file system answers that it cannot
+// sync a folder (EINVAL), the name is left to it.
 uint16_t OpenFile::PutOnDisk() {
   for (int fd : {fd_, folder_}) {
-    if (fd < 0 || fsync(fd) == 0) continue;
+    if (fd < 0 || fsync(fd) == 0 || (fd == folder_ && errno == EINVAL)) continue;
     return IsOutOfRoom(errno) ? kDiskWriteError : DosErrorFor(errno, Transfer::Writing);
   }
   return 0;

@@ -314,6 +314,36 @@ TEST(Signals, ARequestToEndWaitsForTheWholePatchWithoutReservations) {
   umount2(drive.c_str(), MNT_DETACH);
 }
 
+// The folder's sync after the backup is ours, not DOS's: where the file
+// system says it cannot sync a folder (EINVAL) the patch goes on; any other
+// failure stops the run at the backup's close as a failed write does.
+TEST(FolderSync, RefusedAsUnsupportedGoesOnAndFailedStopsBeforeThePatch) {
+  struct Case {
+    int error;
+    std::string output;  // after the backup line
+    int exitCode;
+  };
+  for (const Case& c : {Case{EINVAL, kPatchedLines, 0}, Case{EIO, "Runtime error 160 at 0000:0210.\n", 160}}) {
+    SCOPED_TRACE(strerror(c.error));
+    TempFolder folder;
+    WriteBytes(folder / "BASE.DAT", kOriginal);
+    ChildOptions options = PatcherOptions(folder, "3");
+    // verify_asan_link_order: the sanitizer build's runtime would else refuse to come after the shim
+    options.set = {"LD_PRELOAD=" FOLDER_SYNC_SHIM, "FOLDER_SYNC_ERRNO=" + std::to_string(c.error),
+                   "ASAN_OPTIONS=verify_asan_link_order=0"};
+
+    PipedRun end = RunPiped({kBasepatch}, options);
+
+    EXPECT_EQ(end.output, UpToAnswer(3) + kBackupLine + c.output);
+    EXPECT_EQ(end.exitCode, c.exitCode);
+    EXPECT_EQ(ReadBytes(folder / "BASE.DAT"), c.exitCode == 0 ? Patched(kOriginal, 3) : kOriginal);
+    EXPECT_EQ(fs::exists(folder / "BASE.BAK"), c.exitCode == 0);
+    if (c.exitCode == 0) {
+      EXPECT_EQ(ReadBytes(folder / "BASE.BAK"), kOriginal);
+    }
+  }
+}
+
 // Standard output into a file that reaches its size limit at byte 140, in the
 // backup line: the backup is removed, and the report goes to standard error.
 TEST(Output, FailingAtTheBackupLineRemovesTheBackup) {
