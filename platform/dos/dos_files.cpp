@@ -39,13 +39,20 @@ uint16_t Call(Registers& r) {
   return ErrorOf(r);
 }
 
+// The handles the program has open, one bit each: DOS gives a program 20.
+uint32_t gOpenHandles = 0;
+
+uint32_t HandleBit(FileHandle handle) { return handle < 32 ? 1u << handle : 0; }
+
 uint16_t OpenWith(uint16_t function, const char* name, FileHandle* handle) {
   Registers r;
   r.ax = function;
   r.dx = Near(name);
   uint16_t error = Call(r);
-  if (error == 0) *handle = r.ax;
-  return error;
+  if (error != 0) return error;
+  *handle = r.ax;
+  gOpenHandles |= HandleBit(r.ax);
+  return 0;
 }
 
 uint16_t Transfer(uint16_t function, FileHandle handle, const uint8_t* buffer, uint16_t count, uint16_t* transferred) {
@@ -68,6 +75,20 @@ uint16_t Seek(uint16_t function, FileHandle handle, uint32_t offset, uint32_t* p
   uint16_t error = Call(r);
   if (error == 0) *position = static_cast<uint32_t>(r.dx) << 16 | r.ax;
   return error;
+}
+
+// DOSBox keeps one sector of each handle's file on a disk image and writes
+// it back when the handle is closed, changed or not; DOS closes the handles
+// a program leaves open (the patcher's existence test leaves one on
+// BASE.DAT) when it ends, which would put back a sector as it was before
+// the patch. A seek has DOSBox read the handle's sector afresh, and costs
+// DOS one call: so after each close, every handle still open is sought
+// where it stands.
+void RereadOpenFiles() {
+  for (FileHandle handle = 0; handle < 32; ++handle) {
+    uint32_t position;
+    if (gOpenHandles & HandleBit(handle)) Seek(kSeekFromHere, handle, 0, &position);
+  }
 }
 
 }  // namespace
@@ -109,7 +130,10 @@ uint16_t DosCloseFile(FileHandle handle) {
   Registers close;
   close.ax = kClose;
   close.bx = handle;
-  return Call(close);
+  if (uint16_t error = Call(close)) return error;
+  gOpenHandles &= ~HandleBit(handle);
+  RereadOpenFiles();
+  return 0;
 }
 
 uint16_t DosDeleteFile(const char* name) {

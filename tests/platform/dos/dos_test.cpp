@@ -370,6 +370,43 @@ fs::path FullFloppy(const fs::path& folder, const std::string& base) {
   return image;
 }
 
+std::string FileOnImage(const fs::path& image, const std::string& name) {
+  fs::path copy = image.string() + "." + name;
+  fs::remove(copy);
+  RunTool({MCOPY, "-i", image.string(), "::/" + name, copy.string()});
+  return ReadBytes(copy);
+}
+
+// On a FAT image every key patches, the first record as the last: the
+// handle left open on BASE.DAT must not write its stale first sector back
+// when the program ends.
+TEST(Patcher, OnAFloppyImageTheFirstAndTheLastRecordArePatched) {
+  for (int number : {1, 8}) {
+    SCOPED_TRACE(number);
+    const std::string name = "patch_floppy_" + std::to_string(number);
+    fs::path folder = fs::path(RUNS_DIR) / (name + "_image");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path image = folder / "floppy.img", file = folder / "BASE.DAT";
+    WriteBytes(file, kEightRecords);
+    ASSERT_EQ(RunTool({MKFS_FAT, "-C", image.string(), "1440"}), 0);
+    ASSERT_EQ(RunTool({MCOPY, "-i", image.string(), file.string(), "::/BASE.DAT"}), 0);
+    DosBoxJob job;
+    job.name = name;
+    job.files = {BASEPTCH_EXE, kKeyHelper};
+    job.floppyImage = image;
+    job.setupCommands = {"KEYIN.COM 0 " + std::to_string(48 + number) + " " + std::to_string(1 + number), "A:"};
+    job.command = "C:\\BASEPTCH.EXE";
+    DosBoxRun run = RunDosBox(job, RUNS_DIR);
+    EXPECT_EQ(run.exitCode, 0);
+    std::string patched = kEightRecords;
+    patched[(number - 1) * 296 + 290] = 0;
+    patched[(number - 1) * 296 + 291] = 0;
+    EXPECT_TRUE(FileOnImage(image, "BASE.DAT") == patched);
+    EXPECT_TRUE(FileOnImage(image, "BASE.BAK") == kEightRecords);
+  }
+}
+
 TEST(Patcher, DiskThatFillsDuringTheCopyIsError101AndNothingChanges) {
   fs::path folder = fs::path(RUNS_DIR) / "patch_disk_full_image";
   fs::remove_all(folder);
