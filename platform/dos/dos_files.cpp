@@ -5,6 +5,7 @@
 
 #include "platform/api/exit_codes.h"
 #include "platform/dos/real_mode.h"
+#include "platform/dos/test_hooks.h"
 
 extern "C" volatile uint16_t dos_critical_error;
 
@@ -26,6 +27,12 @@ constexpr uint16_t kSeekFromHere = 0x4201;
 constexpr uint16_t kSeekFromEnd = 0x4202;
 constexpr uint16_t kCommit = 0x6800;
 constexpr uint16_t kFreeSpace = 0x3600;
+constexpr uint16_t kGetVersion = 0x3000;
+
+// The commit came with DOS 3.3; versions read as major << 8 | minor.
+constexpr uint16_t kFirstVersionWithCommit = 3 << 8 | 30;
+enum class Commit : uint8_t { NotAsked, Exists, Missing };
+Commit gCommit = Commit::NotAsked;
 
 uint16_t Near(const void* pointer) { return static_cast<uint16_t>(reinterpret_cast<uint32_t>(pointer)); }
 
@@ -77,6 +84,30 @@ uint16_t Seek(uint16_t function, FileHandle handle, uint32_t offset, uint32_t* p
   return error;
 }
 
+uint16_t DosVersion() {
+  Registers r;
+  r.ax = kGetVersion;
+  CallDos(r);
+  uint16_t version = static_cast<uint16_t>((r.ax & 0xFF) << 8 | r.ax >> 8);
+  return kTestHooks ? HookDosVersion(version) : version;
+}
+
+// An older DOS has no commit: there the close alone writes the file out,
+// as it did for every program of its time. DOS is asked once, at the first close.
+bool CommitExists() {
+  if (gCommit == Commit::NotAsked) gCommit = DosVersion() >= kFirstVersionWithCommit ? Commit::Exists : Commit::Missing;
+  return gCommit == Commit::Exists;
+}
+
+uint16_t CommitFile(FileHandle handle) {
+  if (!CommitExists()) return 0;
+  if (kTestHooks) HookCommit();
+  Registers commit;
+  commit.ax = kCommit;
+  commit.bx = handle;
+  return Call(commit);
+}
+
 // DOSBox keeps one sector of each handle's file on a disk image and writes
 // it back when the handle is closed, changed or not; DOS closes the handles
 // a program leaves open (the patcher's existence test leaves one on
@@ -123,10 +154,7 @@ uint16_t DosFileSize(FileHandle handle, int32_t* size) {
 // What was written is committed to the disk before the handle goes: the
 // patcher changes BASE.DAT only after closing a complete BASE.BAK.
 uint16_t DosCloseFile(FileHandle handle) {
-  Registers commit;
-  commit.ax = kCommit;
-  commit.bx = handle;
-  if (uint16_t error = Call(commit)) return error;
+  if (uint16_t error = CommitFile(handle)) return error;
   Registers close;
   close.ax = kClose;
   close.bx = handle;

@@ -21,5 +21,10 @@ void HookPortWrite(uint16_t port, uint8_t value);
 void (*HookProgramHandler(void (*handler)()))();
 // The bytes the heap may hand out.
 uint16_t HookHeapBytes(uint16_t available);
+// The DOS version (major << 8 | minor) the file services go by; the hooks
+// may stand an older one in.
+uint16_t HookDosVersion(uint16_t reported);
+// Each commit of a file (function 68h) at its close.
+void HookCommit();
 // The program ends with this code, after its last output, vectors restored.
 void HookExit(uint8_t code);

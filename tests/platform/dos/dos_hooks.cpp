@@ -17,6 +17,9 @@
 //                           (16 bits each), at exit: PASS.LOG
 //   W                       the BIOS ticks that 1000 x Delay(1) and one
 //                           Delay(1000) take, before the program: DELAY.LOG
+//   V<major>:<minor>        DOS reports this version to the file services
+//   C                       the number of files committed (one byte), at
+//                           exit: COMMIT.LOG
 //
 // Always, at exit: VEC.LOG, the vectors 1Bh and 1Ch (segment:offset) as
 // the program found them and as it leaves them.
@@ -70,6 +73,9 @@ bool gDumpAtExit = false;
 bool gLogFm = false;
 bool gLogPasses = false;
 uint16_t gHeapBytes = 0xFFFF;
+uint16_t gDosVersion = 0;  // 0: as DOS reports it
+bool gLogCommits = false;
+uint8_t gCommits = 0;
 
 uint16_t gFmLogSegment = 0;
 uint16_t gPassLogSegment = 0;
@@ -154,6 +160,11 @@ void ReadCommandTail() {
     else if (kind == 'P') gLogPasses = true;
     else if (kind == 'W') gMeasureDelay = true;
     else if (kind == 'H') gHeapBytes = static_cast<uint16_t>(ReadNumber(at, end));
+    else if (kind == 'C') gLogCommits = true;
+    else if (kind == 'V') {
+      gDosVersion = static_cast<uint16_t>(ReadNumber(at, end) << 8);
+      if (Next(at, end, ':')) gDosVersion = static_cast<uint16_t>(gDosVersion | ReadNumber(at, end));
+    }
     else if ((kind == 'K' || kind == 'B' || kind == 'D') && gRequestCount < kMostRequests) {
       Request& request = gRequests[gRequestCount++];
       request = {kind, ReadNumber(at, end), ' ', 0x39};
@@ -322,6 +333,13 @@ uint32_t ReadVector(uint8_t number) {
   return static_cast<uint32_t>(FarReadWord(0, static_cast<uint16_t>(number * 4 + 2))) << 16 | FarReadWord(0, static_cast<uint16_t>(number * 4));
 }
 
+void WriteCommitLog() {
+  uint16_t file = CreateFile("COMMIT.LOG");
+  if (file == 0) return;
+  WriteFar(file, dos_data_segment, static_cast<uint16_t>(reinterpret_cast<uint32_t>(&gCommits)), 1);
+  CloseFile(file);
+}
+
 void WriteVectorLog() {
   uint16_t file = CreateFile("VEC.LOG");
   if (file == 0) return;
@@ -375,8 +393,13 @@ uint16_t HookedTicks() { return gTicks; }
 
 uint16_t HookHeapBytes(uint16_t available) { return gHeapBytes < available ? gHeapBytes : available; }
 
+uint16_t HookDosVersion(uint16_t reported) { return gDosVersion != 0 ? gDosVersion : reported; }
+
+void HookCommit() { ++gCommits; }
+
 void HookExit(uint8_t) {
   WriteVectorLog();
+  if (gLogCommits) WriteCommitLog();
   if (gDumpAtExit) WriteMachineState("EXIT.BIN");
   if (gLogFm) WriteFmLog();
   if (gLogPasses) WritePassLog();

@@ -286,6 +286,34 @@ TEST(Patcher, ReleaseBuildPatchesTheTwoBytesAfterAFullBackup) {
   EXPECT_EQ(run.File("BASE.BAK"), kEightRecords);
 }
 
+// The commit at each close (function 68h) came with DOS 3.3: an older DOS
+// gets the plain close, and the patch is the same. Four files are closed:
+// BASE.DAT after the space test and after the copy, BASE.BAK, BASE.DAT
+// after the patch.
+TEST(Patcher, CommitsItsFilesFromDos33OnAndPatchesOnEveryVersion) {
+  struct Case {
+    const char* version;  // as the hooks report it, "" as DOSBox does
+    uint8_t commits;
+  };
+  for (const Case& c : {Case{"", 4}, Case{"V3:30", 4}, Case{"V3:20", 0}, Case{"V2:11", 0}}) {
+    SCOPED_TRACE(c.version);
+    DosBoxJob job;
+    job.name = std::string("patch_version") + (c.version[0] ? c.version + 1 : "");
+    std::replace(job.name.begin(), job.name.end(), ':', '_');
+    job.files = {kPatcherWithHooks};
+    job.writtenFiles = {{"BASE.DAT", kEightRecords}};
+    job.command = std::string("BASET.EXE K0:51 C ") + c.version;
+    DosBoxRun run = RunDosBox(job, RUNS_DIR);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.File("COMMIT.LOG"), std::string(1, static_cast<char>(c.commits)));
+    std::string patched = kEightRecords;
+    patched[2 * 296 + 290] = 0;
+    patched[2 * 296 + 291] = 0;
+    EXPECT_TRUE(run.File("BASE.DAT") == patched);
+    EXPECT_TRUE(run.File("BASE.BAK") == kEightRecords);
+  }
+}
+
 // The answer line and what follows it, as the text screen shows them.
 std::string ScreenAfterRun(const DosBoxRun& run) { return DumpFile(run, "EXIT.BIN").Screen(); }
 
