@@ -1,13 +1,18 @@
 // The video memory windows: the graphics window at A000h and the colour text
-// buffer at B800h, whose 32 KiB wrap like the emulated PC's text memory.
+// buffer at B800h, whose 32 KiB wrap like the emulated PC's text memory. A
+// monochrome adapter (BIOS mode 7) shows its text at B000h instead, so in
+// that mode the text buffer is read and written there.
 #include "platform/api/video_memory.h"
 
+#include "platform/api/video_bios.h"
 #include "platform/dos/real_mode.h"
 
 namespace {
 
 constexpr uint16_t kGraphicsSegment = 0xA000;
-constexpr uint16_t kTextSegment = 0xB800;
+constexpr uint16_t kColourTextSegment = 0xB800;
+constexpr uint16_t kMonochromeTextSegment = 0xB000;
+constexpr uint8_t kMonochromeMode = 7;
 constexpr uint32_t kGraphicsBytes = 0x10000;
 constexpr uint32_t kTextBytes = 0x8000;
 // The longest run one string instruction moves: a converted pointer's
@@ -37,6 +42,8 @@ void CopyWindow(uint16_t segment, uint32_t windowBytes, uint16_t offset, const u
   }
 }
 
+uint16_t TextSegment() { return BiosVideoMode() == kMonochromeMode ? kMonochromeTextSegment : kColourTextSegment; }
+
 }  // namespace
 
 void VgaWindowWrite(uint16_t offset, uint8_t value) { FarWriteByte(kGraphicsSegment, offset, value); }
@@ -56,9 +63,9 @@ void VgaWindowFill(uint16_t offset, uint16_t count, uint8_t value) {
 }
 
 void TextBufferCopyIn(uint16_t offset, const uint8_t* source, uint16_t count) {
-  CopyWindow<true>(kTextSegment, kTextBytes, offset, source, count);
+  CopyWindow<true>(TextSegment(), kTextBytes, offset, source, count);
 }
 
 void TextBufferCopyOut(uint16_t offset, uint8_t* destination, uint16_t count) {
-  CopyWindow<false>(kTextSegment, kTextBytes, offset, destination, count);
+  CopyWindow<false>(TextSegment(), kTextBytes, offset, destination, count);
 }

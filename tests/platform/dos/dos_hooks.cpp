@@ -28,8 +28,8 @@
 // register that shows the retrace bit after one that did not. The tick of an
 // FM write is the number of calls of the program's tick handler before it.
 // The machine state is the host's dump layout: mode, 768 DAC bytes, the
-// 65536 bytes of the graphics window, 4000 bytes of text buffer, cursor
-// column and row (1-based).
+// 65536 bytes of the graphics window, 4000 bytes of text buffer (B000h in
+// mode 7, else B800h), cursor column and row (1-based).
 //
 // The fade request is seen through the linker's --wrap of HscPlayer
 // (dos_fade_hook.cpp).
@@ -219,7 +219,7 @@ void WriteMachineState(const char* name) {
   WriteFar(file, gDacSegment, 0, 768);
   WriteFar(file, 0xA000, 0x0000, 0x8000);
   WriteFar(file, 0xA000, 0x8000, 0x8000);
-  WriteFar(file, 0xB800, 0, 4000);
+  WriteFar(file, mode == 7 ? 0xB000 : 0xB800, 0, 4000);  // the monochrome buffer in mode 7
   uint8_t cursor[2] = {static_cast<uint8_t>(BiosDataReadByte(0x50) + 1), static_cast<uint8_t>(BiosDataReadByte(0x51) + 1)};
   WriteFar(file, dos_data_segment, static_cast<uint16_t>(reinterpret_cast<uint32_t>(cursor)), 2);
   CloseFile(file);

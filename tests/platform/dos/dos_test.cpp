@@ -65,11 +65,12 @@ void ExpectSameFrame(const DosDump& dos, const HostState& host, uint32_t moment)
                        << int(dos.window[pixel]) << ", the host has " << int(host.window[pixel]);
 }
 
-// The user's screen after the intro: the text and text palette as found,
-// mode 3, the cursor where `row` and column 1 say.
+// The user's screen after the intro: the text mode, text and text palette
+// as found, the cursor where `row` and column 1 say.
 void ExpectUserScreenBack(const DosDump& start, const DosDump& end, int textRowsEqual, int cursorRow) {
   ASSERT_TRUE(start.valid && end.valid);
-  EXPECT_EQ(end.mode, 3);
+  EXPECT_EQ(end.mode, start.mode);
+  EXPECT_TRUE(start.mode == 3 || start.mode == 7) << "a text mode";
   for (int row = 1; row <= textRowsEqual; ++row) EXPECT_EQ(end.Row(row), start.Row(row)) << "row " << row;
   EXPECT_TRUE(std::equal(start.dac.begin(), start.dac.begin() + 64 * 3, end.dac.begin())) << "text palette";
   EXPECT_EQ(end.cursorColumn, 1);
@@ -187,6 +188,7 @@ struct EarlyEnd {
   int exitCode;
   int lineBelow;
   const char* line;
+  const char* machine = "svga_s3";
   friend void PrintTo(const EarlyEnd& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -194,7 +196,9 @@ class IntroWaysOut : public testing::TestWithParam<EarlyEnd> {};
 
 TEST_P(IntroWaysOut, EndWithTheirCodeAndLineAndTheUsersScreenBack) {
   const EarlyEnd& c = GetParam();
-  DosBoxRun run = RunDosBox(IntroJob(c.name, kIntroWithHooks, std::string("D0 X ") + c.requests), RUNS_DIR);
+  DosBoxJob job = IntroJob(c.name, kIntroWithHooks, std::string("D0 X ") + c.requests);
+  job.machine = c.machine;
+  DosBoxRun run = RunDosBox(job, RUNS_DIR);
   ASSERT_EQ(run.exitCode, c.exitCode);
   DosDump start = DumpFile(run, "R0.BIN"), end = DumpFile(run, "EXIT.BIN");
   int lineRow = start.cursorRow + c.lineBelow;
@@ -204,10 +208,12 @@ TEST_P(IntroWaysOut, EndWithTheirCodeAndLineAndTheUsersScreenBack) {
 }
 
 // Ctrl-Break in the scene stores a 0000h keystroke, which ends the scene;
-// the caret line follows the intro's last line end.
+// the caret line follows the intro's last line end. A monochrome adapter
+// (mode 7, its text at B000h) gets the message, then its screen back.
 INSTANTIATE_TEST_SUITE_P(DosBox, IntroWaysOut,
                          testing::Values(EarlyEnd{"heap_overflow", "H5999", 203, 0, "Runtime error 203 at 0000:01A4."},
-                                         EarlyEnd{"ctrl_break", "B250", 255, 1, "^C"}),
+                                         EarlyEnd{"ctrl_break", "B250", 255, 1, "^C"},
+                                         EarlyEnd{"monochrome_message", "", 0, 0, "", "hercules"}),
                          [](const testing::TestParamInfo<EarlyEnd>& info) { return std::string(info.param.name); });
 
 TEST(IntroNoVga, WithoutAVgaTheMessageShimmersAndTheScreenComesBack) {
