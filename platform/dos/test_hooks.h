@@ -11,7 +11,7 @@ constexpr bool kTestHooks = true;
 constexpr bool kTestHooks = false;
 #endif
 
-// First of all, before the runtime sets its vectors.
+// First of all once the heap is taken, before the runtime sets its vectors.
 void HookStart();
 // Every read of the input status register, with the value read.
 void HookStatusRead(uint8_t status);

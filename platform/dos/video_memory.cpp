@@ -23,15 +23,22 @@ uint16_t Wrapped(uint32_t offset, uint32_t windowBytes) { return static_cast<uin
 
 uint32_t Smallest(uint32_t a, uint32_t b) { return a < b ? a : b; }
 
+// The bytes from pointer on that lie in one place: the near data ends where
+// the far block's pixels begin.
+uint32_t RunInPlace(uint32_t pointer) {
+  uint32_t split = reinterpret_cast<uint32_t>(dos_far_split);
+  return pointer < split ? Smallest(split - pointer, kLongestRun) : kLongestRun;
+}
+
 // Moves count bytes between memory and a window from offset on, in runs
-// that neither pass the window's end (the offset wraps to 0 there) nor a
-// 64 KiB step of the memory pointer (the near data ends at one).
+// that neither pass the window's end (the offset wraps to 0 there) nor the
+// end of the near data.
 template <bool intoWindow>
 void CopyWindow(uint16_t segment, uint32_t windowBytes, uint16_t offset, const uint8_t* memory, uint16_t count) {
   uint32_t at = Wrapped(offset, windowBytes);
   uint32_t pointer = reinterpret_cast<uint32_t>(memory);
   while (count > 0) {
-    uint32_t run = Smallest(Smallest(count, windowBytes - at), Smallest(0x10000 - (pointer & 0xFFFF), kLongestRun));
+    uint32_t run = Smallest(Smallest(count, windowBytes - at), RunInPlace(pointer));
     FarAddress window = {segment, static_cast<uint16_t>(at)};
     FarAddress near = FarAddressOf(reinterpret_cast<const void*>(pointer));
     if (intoWindow) FarCopy(window, near, static_cast<uint16_t>(run));

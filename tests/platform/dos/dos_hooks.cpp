@@ -34,8 +34,9 @@
 // The fade request is seen through the linker's --wrap of HscPlayer
 // (dos_fade_hook.cpp).
 //
-// The logs live in memory taken from DOS (function 48h), not in the data
-// segment, which the programs fill.
+// The logs live in memory taken from DOS (function 48h), only where asked
+// for, so that a test that leaves the program little memory still gets its
+// dumps.
 #include <stdint.h>
 
 #include "platform/api/bios_data.h"
@@ -79,7 +80,6 @@ uint8_t gCommits = 0;
 
 uint16_t gFmLogSegment = 0;
 uint16_t gPassLogSegment = 0;
-uint16_t gDacSegment = 0;
 uint16_t gFmWrites = 0;
 uint16_t gPasses = 0;
 uint8_t gFmIndex = 0;
@@ -215,8 +215,11 @@ void WriteMachineState(const char* name) {
   uint8_t mode = BiosDataReadByte(0x49);
   WriteFar(file, dos_data_segment, static_cast<uint16_t>(reinterpret_cast<uint32_t>(&mode)), 1);
   OutByte(kDacReadIndexPort, 0);
-  for (uint16_t i = 0; i < 768; ++i) FarWriteByte(gDacSegment, i, InByte(kDacDataPort));
-  WriteFar(file, gDacSegment, 0, 768);
+  uint8_t dac[48];
+  for (uint16_t done = 0; done < 768; done += sizeof dac) {
+    for (uint8_t& component : dac) component = InByte(kDacDataPort);
+    WriteFar(file, dos_data_segment, static_cast<uint16_t>(reinterpret_cast<uint32_t>(dac)), sizeof dac);
+  }
   WriteFar(file, 0xA000, 0x0000, 0x8000);
   WriteFar(file, 0xA000, 0x8000, 0x8000);
   WriteFar(file, mode == 7 ? 0xB000 : 0xB800, 0, 4000);  // the monochrome buffer in mode 7
@@ -320,11 +323,12 @@ void CountingTickHandler() {
   gInTickHandler = false;
 }
 
-// The guard build leaves a gap between the data segment and the far block;
-// a read that runs past the data segment's 64 KiB lands here.
+// The guard build leaves a gap between the far block's pixels and the data
+// segment; a pixel's address counted from the data segment, not from
+// dos_far_segment, lands here.
 void PoisonGuardGap() {
   uint16_t paragraphs = static_cast<uint16_t>(reinterpret_cast<uint32_t>(dos_guard_gap_paragraphs));
-  for (uint16_t p = 0; p < paragraphs; ++p) FarFill({static_cast<uint16_t>(dos_data_segment + 0x1000 + p), 0}, 0xE7, 16);
+  for (uint16_t p = 0; p < paragraphs; ++p) FarFill({static_cast<uint16_t>(dos_data_segment - paragraphs + p), 0}, 0xE7, 16);
 }
 
 // Read from the vector table itself, not through DOS, which is what the
@@ -354,9 +358,8 @@ void HookStart() {
   gStartVectors[0] = ReadVector(0x1B);
   gStartVectors[1] = ReadVector(0x1C);
   ReadCommandTail();
-  gFmLogSegment = AllocateParagraphs(kLogParagraphs);
-  gPassLogSegment = AllocateParagraphs(kLogParagraphs);
-  gDacSegment = AllocateParagraphs(768 / 16);
+  if (gLogFm) gFmLogSegment = AllocateParagraphs(kLogParagraphs);
+  if (gLogPasses) gPassLogSegment = AllocateParagraphs(kLogParagraphs);
   PoisonGuardGap();
   // Below this frame, with room for the calls still to come from here.
   FillStackPattern(dos_stack_bottom, static_cast<uint8_t*>(__builtin_frame_address(0)) - 256);

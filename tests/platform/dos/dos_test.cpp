@@ -23,6 +23,7 @@ const fs::path kIntroWithHooks = kTestPrograms / "INTROT.EXE";
 const fs::path kIntroGuarded = kTestPrograms / "INTROG.EXE";
 const fs::path kPatcherWithHooks = kTestPrograms / "BASET.EXE";
 const fs::path kKeyHelper = kTestPrograms / "KEYIN.COM";
+const fs::path kMemoryEater = kTestPrograms / "MEMEAT.COM";
 
 // A key at seen retrace 300 falls into the frame loop; the preparation
 // takes about 190 retraces, the close 133 and the final music wait 130.
@@ -189,8 +190,24 @@ struct EarlyEnd {
   int lineBelow;
   const char* line;
   const char* machine = "svga_s3";
+  bool shortOfMemory = false;  // a resident program leaves too little for the song buffer
   friend void PrintTo(const EarlyEnd& c, std::ostream* out) { *out << c.name; }
 };
+
+uint16_t HeaderWord(const std::string& exe, size_t at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(exe[at]) | static_cast<uint8_t>(exe[at + 1]) << 8);
+}
+
+// The paragraphs DOS needs free to load an MZ program: its PSP, its image
+// and the least memory its header asks for behind the image.
+long LoadParagraphs(const fs::path& program) {
+  const std::string exe = ReadBytes(program);
+  long imageBytes = HeaderWord(exe, 4) * 512L - (HeaderWord(exe, 2) ? 512 - HeaderWord(exe, 2) : 0) - HeaderWord(exe, 8) * 16L;
+  return 16 + (imageBytes + 15) / 16 + HeaderWord(exe, 10);
+}
+
+// Room to load, with its environment, and far less than the song buffer's 6000 bytes behind it.
+constexpr long kShortMemorySpare = 100;
 
 class IntroWaysOut : public testing::TestWithParam<EarlyEnd> {};
 
@@ -198,6 +215,11 @@ TEST_P(IntroWaysOut, EndWithTheirCodeAndLineAndTheUsersScreenBack) {
   const EarlyEnd& c = GetParam();
   DosBoxJob job = IntroJob(c.name, kIntroWithHooks, std::string("D0 X ") + c.requests);
   job.machine = c.machine;
+  if (c.shortOfMemory) {
+    job.files.push_back(kMemoryEater);
+    long leave = LoadParagraphs(kIntroWithHooks) + kShortMemorySpare;
+    job.setupCommands.insert(job.setupCommands.begin(), "MEMEAT.COM " + std::to_string(leave));
+  }
   DosBoxRun run = RunDosBox(job, RUNS_DIR);
   ASSERT_EQ(run.exitCode, c.exitCode);
   DosDump start = DumpFile(run, "R0.BIN"), end = DumpFile(run, "EXIT.BIN");
@@ -209,11 +231,15 @@ TEST_P(IntroWaysOut, EndWithTheirCodeAndLineAndTheUsersScreenBack) {
 
 // Ctrl-Break in the scene stores a 0000h keystroke, which ends the scene;
 // the caret line follows the intro's last line end. A monochrome adapter
-// (mode 7, its text at B000h) gets the message, then its screen back.
+// (mode 7, its text at B000h) gets the message, then its screen back. With
+// too little memory behind the program the heap cannot give the song
+// buffer: 203, as the hooks' H5999 shows it.
 INSTANTIATE_TEST_SUITE_P(DosBox, IntroWaysOut,
                          testing::Values(EarlyEnd{"heap_overflow", "H5999", 203, 0, "Runtime error 203 at 0000:01A4."},
                                          EarlyEnd{"ctrl_break", "B250", 255, 1, "^C"},
-                                         EarlyEnd{"monochrome_message", "", 0, 0, "", "hercules"}),
+                                         EarlyEnd{"monochrome_message", "", 0, 0, "", "hercules"},
+                                         EarlyEnd{"short_of_memory", "", 203, 0, "Runtime error 203 at 0000:01A4.",
+                                                  "svga_s3", true}),
                          [](const testing::TestParamInfo<EarlyEnd>& info) { return std::string(info.param.name); });
 
 TEST(IntroNoVga, WithoutAVgaTheMessageShimmersAndTheScreenComesBack) {
