@@ -151,8 +151,8 @@ uint16_t DosFileSize(FileHandle handle, int32_t* size) {
   return 0;
 }
 
-// What was written is committed to the disk before the handle goes: the
-// patcher changes BASE.DAT only after closing a complete BASE.BAK.
+// What was written is committed to the disk before the handle goes, where
+// DOS can: the patcher changes BASE.DAT only after closing a complete BASE.BAK.
 uint16_t DosCloseFile(FileHandle handle) {
   if (uint16_t error = CommitFile(handle)) return error;
   Registers close;

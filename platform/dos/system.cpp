@@ -1,8 +1,9 @@
 // The system beneath the runtime on DOS: the entry from the start-up code,
 // the runtime's own vectors, the heap taken from DOS and the end of the
-// program through DOS. The text output goes through the video BIOS (interrupt 10h), which
-// writes where the adapter shows its text: the colour buffer, or the
-// monochrome one on an MDA. Keys come from the keyboard BIOS (16h).
+// program through DOS. The text output goes through the video BIOS
+// (interrupt 10h), which writes where the adapter shows its text: the colour
+// buffer, or the monochrome one on an MDA. Keys come from the keyboard BIOS
+// (16h).
 #include "platform/runtime/system.h"
 
 #include "platform/api/bios_data.h"
