@@ -1,8 +1,9 @@
 // How long the patcher takes: a whole run on an eight-record BASE.DAT, and
 // the one-byte-per-request backup of a 1 MiB BASE.DAT, end to end and through
 // the file services alone; and the close of a backup of either size, which
-// puts the file and its folder on the disk before the patch may start.
-// The goals: 5 ms for the eight-record run, 1 s for the 1 MiB backup.
+// puts the file and its folder on the disk before the patch may start; and
+// the backup of 40 MB on ext2 and on ext4. The goals: 5 ms for the
+// eight-record run, 1 s for the 1 MiB backup, ext2 within 2x of ext4.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -15,12 +16,15 @@
 
 namespace {
 
+// As the tests run it: without the settings that change what it shows or finds, its output read from a pipe.
+ChildOptions RunOptions(const fs::path& folder, const char* key) {
+  return {.unset = {"NO_COLOR", "DOS_FREE_SPACE"}, .input = key, .output = "-", .directory = folder.string()};
+}
+
 void RunRepeatedly(benchmark::State& state, size_t baseBytes, const char* key) {
   TempFolder folder;
   WriteBytes(folder / "BASE.DAT", std::string(baseBytes, 'B'));
-  // As the tests run it: without the settings that change what it shows or finds, its output read from a pipe.
-  const ChildOptions options = {
-      .unset = {"NO_COLOR", "DOS_FREE_SPACE"}, .input = key, .output = "-", .directory = folder.path().string()};
+  const ChildOptions options = RunOptions(folder.path(), key);
   for (auto _ : state)
     if (RunPiped({BASEPATCH_BINARY}, options).exitCode != 0) state.SkipWithError("basepatch failed");
   rusage children{};
@@ -33,6 +37,33 @@ BENCHMARK(EightRecordRun)->Unit(benchmark::kMillisecond);
 
 void OneMebibyteBackupRun(benchmark::State& state) { RunRepeatedly(state, 1 << 20, "1"); }
 BENCHMARK(OneMebibyteBackupRun)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A whole run with the backup of 40 MB, on a loop image of the file system
+// made for it: ext2 cannot reserve room ahead, ext4 can. The goal: ext2
+// within 2x of ext4. Only the superuser may mount the image.
+void BackupOnLoopImage(benchmark::State& state, const std::string& type) {
+  TempFolder folder;
+  const fs::path image = folder / "drive.img", drive = folder / "drive";
+  fs::create_directory(drive);
+  WriteBytes(image, "");
+  fs::resize_file(image, 160 << 20);
+  if (RunChild({"mkfs." + type, "-q", "-F", image.string()}) != 0 ||
+      RunChild({"mount", "-o", "loop", image.string(), drive.string()}) != 0) {
+    state.SkipWithError("the image cannot be made or mounted here");
+    return;
+  }
+  WriteBytes(drive / "BASE.DAT", std::string(40'000'000, 'B'));
+  const ChildOptions options = RunOptions(drive, "1");
+  for (auto _ : state) {
+    if (RunPiped({BASEPATCH_BINARY}, options).exitCode != 0) state.SkipWithError("basepatch failed");
+    state.PauseTiming();
+    fs::remove(drive / "BASE.BAK");
+    state.ResumeTiming();
+  }
+  RunChild({"umount", drive.string()});
+}
+BENCHMARK_CAPTURE(BackupOnLoopImage, ext2, std::string("ext2"))->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BackupOnLoopImage, ext4, std::string("ext4"))->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The copy loop of the backup on its own: one read and one write request per byte.
 void OneByteRequests(benchmark::State& state) {

@@ -12,7 +12,8 @@ void VgaWindowCopyIn(uint16_t offset, const uint8_t* source, uint16_t count);
 void VgaWindowFill(uint16_t offset, uint16_t count, uint8_t value);
 
 // Colour text buffer (B800h), 80 x 25 cells of character then attribute byte.
-// Used by the intro to save and restore the user's screen.
+// Used by the intro to save and restore the user's screen. On DOS, in the
+// monochrome adapter's mode 7, the monochrome buffer (B000h) in its place.
 constexpr uint16_t kTextBufferBytes = 4000;
 void TextBufferCopyIn(uint16_t offset, const uint8_t* source, uint16_t count);
 void TextBufferCopyOut(uint16_t offset, uint8_t* destination, uint16_t count);

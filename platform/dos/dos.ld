@@ -1,23 +1,26 @@
 /* The memory image of a real-mode DOS program, written by the linker as an
    MZ executable without relocations (objcopy -O binary gives the file).
 
-   File:    MZ header (32 bytes) | code | near data | far block
-   Memory:  CS = load segment: code, at most 64 KiB
-            DS = SS = ES = CS + code paragraphs:
-              read-only and initialised data, zeroed data (heap included),
-              the stack, then the far block
-            start-up stack (256 bytes) above everything
+   File:    MZ header (32 bytes) | code | far block | near data
+   Memory:  CS = load segment: code, at most 64 KiB, then the far block
+            DS = SS = ES = CS + code and far block paragraphs
+                 (+ dos_guard_gap_paragraphs):
+              read-only and initialised data, zeroed data, the stack, the
+              far block's head, then the heap to the end of the data segment
+            start-up stack (256 bytes) where the heap begins
 
    The far block is the logo picture. Program code reads only its first 778
    bytes (head and palette) through near pointers; the pixels reach the
    machine only as the source of the video copy, which takes a far address.
-   So the block lies behind the stack with its head inside the data segment
-   and its pixels beyond 64 KiB. The start-up code moves it there from its
-   place in the file, right behind the initialised data, before it zeroes
-   the data behind them; the pixels go to segment DS + 1000h plus
-   dos_guard_gap_paragraphs (0 here; the guard build of the tests leaves a
-   poisoned gap there, so that a near read past 64 KiB shows). Every
-   pointer at or above 10000h addresses the far block. */
+   So the start-up code copies the head behind the stack, and the pixels
+   stay where DOS loaded them, below the data segment: every pointer from
+   the head's end (dos_far_split) on addresses them, through
+   dos_far_segment. The guard build of the tests leaves a poisoned gap
+   between the pixels and the data segment (0 here).
+
+   What lies behind the head in the data segment is the heap, which is not
+   part of the image: the program takes it from DOS at start (system.cpp),
+   so that it loads in less memory than its heap would use. */
 OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(dos_start)
@@ -63,20 +66,19 @@ SECTIONS
   } > code
 
   /* Listed before .data so that the logo is taken out of the read-only data. */
-  .far dos_far_run : AT(dos_far_lma)
+  .far dos_far_run : AT(ALIGN(dos_header_bytes + SIZEOF(.text), 16))
   {
     *(.rodata.LogoPicture)
   }
+  dos_far_lma = LOADADDR(.far);
 
-  .data : AT(ALIGN(dos_header_bytes + SIZEOF(.text), 16))
+  .data : AT(ALIGN(dos_far_lma + SIZEOF(.far), 16) + dos_guard_gap_paragraphs * 16)
   {
     *(.rodata .rodata.*)
     *(.data .data.*)
     . = ALIGN(16);
   } > near
   dos_data_lma = LOADADDR(.data);
-  dos_far_lma = dos_data_lma + SIZEOF(.data);
-  dos_far_load = SIZEOF(.data);          /* where the start-up code finds the block */
 
   .bss (NOLOAD) :
   {
@@ -90,20 +92,19 @@ SECTIONS
     dos_stack_top = .;
   } > near
 
-  dos_far_run = dos_stack_top;
+  dos_far_run = ALIGN(dos_stack_top, ALIGNOF(.far));   /* the picture first in its section */
   dos_far_bytes = SIZEOF(.far);
-  dos_far_head = MIN(dos_far_bytes, 0x10000 - dos_far_run);
-  dos_far_tail = dos_far_bytes - dos_far_head;
-  dos_far_tail_load = dos_far_load + dos_far_head;
-  dos_far_tail_paragraph = 0x1000 + dos_guard_gap_paragraphs;   /* from the data segment */
-  dos_far_tail_run = dos_far_tail_paragraph * 16;
+  dos_far_head = MIN(dos_far_bytes, ALIGN(dos_far_head_limit, 16));
+  dos_far_split = dos_far_run + dos_far_head;
+  dos_heap_start = dos_far_split;
   dos_zeroed_bytes = dos_zeroed_end - dos_zeroed_first;
 
-  /* Segments and sizes, in paragraphs from the load segment. */
+  /* Segments and sizes, in paragraphs or bytes from the load segment. */
+  dos_far_head_load = dos_far_lma - dos_header_bytes;   /* where the start-up code finds the head */
+  dos_far_tail_paragraph = (dos_far_head_load + dos_far_head) / 16;
   dos_data_paragraph = (dos_data_lma - dos_header_bytes) / 16;
-  dos_file_bytes = dos_far_lma + dos_far_bytes;
-  dos_image_top = dos_data_paragraph * 16 +
-                  (dos_far_tail > 0 ? dos_far_tail_run + dos_far_tail : dos_stack_top);
+  dos_file_bytes = dos_data_lma + SIZEOF(.data);
+  dos_image_top = dos_data_paragraph * 16 + dos_far_split;
   dos_startup_stack_segment = (dos_image_top + 15) / 16;
   dos_extra_paragraphs = dos_startup_stack_segment + dos_startup_stack_bytes / 16
                          - (dos_file_bytes - dos_header_bytes) / 16;
@@ -112,8 +113,7 @@ SECTIONS
 }
 
 ASSERT(dos_data_lma % 16 == 0, "the near data must start on a paragraph")
-ASSERT(dos_far_run + dos_far_head <= 0x10000, "the far block must start inside the data segment")
-ASSERT(dos_far_bytes == 0 || dos_far_head >= dos_far_head_limit,
+ASSERT(dos_far_split <= 0x10000,
        "the logo's head and palette (its first 778 bytes) must lie below 10000h in the data segment")
-ASSERT(dos_far_tail <= 0xFFF0, "the far block's pixels must fit one segment")
+ASSERT(dos_far_bytes - dos_far_head <= 0xFFF0, "the far block's pixels must fit one segment")
 ASSERT(dos_far_bytes == 0 || dos_far_run % 16 == 0, "the far block must start on a paragraph")

@@ -5,6 +5,7 @@
 
 #include "platform/api/exit_codes.h"
 #include "platform/dos/real_mode.h"
+#include "platform/dos/test_hooks.h"
 
 extern "C" volatile uint16_t dos_critical_error;
 
@@ -26,6 +27,12 @@ constexpr uint16_t kSeekFromHere = 0x4201;
 constexpr uint16_t kSeekFromEnd = 0x4202;
 constexpr uint16_t kCommit = 0x6800;
 constexpr uint16_t kFreeSpace = 0x3600;
+constexpr uint16_t kGetVersion = 0x3000;
+
+// The commit came with DOS 3.3; versions read as major << 8 | minor.
+constexpr uint16_t kFirstVersionWithCommit = 3 << 8 | 30;
+enum class Commit : uint8_t { NotAsked, Exists, Missing };
+Commit gCommit = Commit::NotAsked;
 
 uint16_t Near(const void* pointer) { return static_cast<uint16_t>(reinterpret_cast<uint32_t>(pointer)); }
 
@@ -39,13 +46,20 @@ uint16_t Call(Registers& r) {
   return ErrorOf(r);
 }
 
+// The handles the program has open, one bit each: DOS gives a program 20.
+uint32_t gOpenHandles = 0;
+
+uint32_t HandleBit(FileHandle handle) { return handle < 32 ? 1u << handle : 0; }
+
 uint16_t OpenWith(uint16_t function, const char* name, FileHandle* handle) {
   Registers r;
   r.ax = function;
   r.dx = Near(name);
   uint16_t error = Call(r);
-  if (error == 0) *handle = r.ax;
-  return error;
+  if (error != 0) return error;
+  *handle = r.ax;
+  gOpenHandles |= HandleBit(r.ax);
+  return 0;
 }
 
 uint16_t Transfer(uint16_t function, FileHandle handle, const uint8_t* buffer, uint16_t count, uint16_t* transferred) {
@@ -68,6 +82,44 @@ uint16_t Seek(uint16_t function, FileHandle handle, uint32_t offset, uint32_t* p
   uint16_t error = Call(r);
   if (error == 0) *position = static_cast<uint32_t>(r.dx) << 16 | r.ax;
   return error;
+}
+
+uint16_t DosVersion() {
+  Registers r;
+  r.ax = kGetVersion;
+  CallDos(r);
+  uint16_t version = static_cast<uint16_t>((r.ax & 0xFF) << 8 | r.ax >> 8);
+  return kTestHooks ? HookDosVersion(version) : version;
+}
+
+// An older DOS has no commit: there the close alone writes the file out,
+// as it did for every program of its time. DOS is asked once, at the first close.
+bool CommitExists() {
+  if (gCommit == Commit::NotAsked) gCommit = DosVersion() >= kFirstVersionWithCommit ? Commit::Exists : Commit::Missing;
+  return gCommit == Commit::Exists;
+}
+
+uint16_t CommitFile(FileHandle handle) {
+  if (!CommitExists()) return 0;
+  if (kTestHooks) HookCommit();
+  Registers commit;
+  commit.ax = kCommit;
+  commit.bx = handle;
+  return Call(commit);
+}
+
+// DOSBox keeps one sector of each handle's file on a disk image and writes
+// it back when the handle is closed, changed or not; DOS closes the handles
+// a program leaves open (the patcher's existence test leaves one on
+// BASE.DAT) when it ends, which would put back a sector as it was before
+// the patch. A seek has DOSBox read the handle's sector afresh, and costs
+// DOS one call: so after each close, every handle still open is sought
+// where it stands.
+void RereadOpenFiles() {
+  for (FileHandle handle = 0; handle < 32; ++handle) {
+    uint32_t position;
+    if (gOpenHandles & HandleBit(handle)) Seek(kSeekFromHere, handle, 0, &position);
+  }
 }
 
 }  // namespace
@@ -99,17 +151,17 @@ uint16_t DosFileSize(FileHandle handle, int32_t* size) {
   return 0;
 }
 
-// What was written is committed to the disk before the handle goes: the
-// patcher changes BASE.DAT only after closing a complete BASE.BAK.
+// What was written is committed to the disk before the handle goes, where
+// DOS can: the patcher changes BASE.DAT only after closing a complete BASE.BAK.
 uint16_t DosCloseFile(FileHandle handle) {
-  Registers commit;
-  commit.ax = kCommit;
-  commit.bx = handle;
-  if (uint16_t error = Call(commit)) return error;
+  if (uint16_t error = CommitFile(handle)) return error;
   Registers close;
   close.ax = kClose;
   close.bx = handle;
-  return Call(close);
+  if (uint16_t error = Call(close)) return error;
+  gOpenHandles &= ~HandleBit(handle);
+  RereadOpenFiles();
+  return 0;
 }
 
 uint16_t DosDeleteFile(const char* name) {

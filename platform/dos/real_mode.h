@@ -3,15 +3,16 @@
 // copies through DS:SI and ES:DI, ports, and software interrupts.
 //
 // Compiled code (g++ -m16) addresses data with 32-bit pointers that are
-// offsets from the data segment and relies on DS = ES = SS. Pointers at or
-// above 10000h address the far block (see dos.ld).
+// offsets from the data segment and relies on DS = ES = SS. Pointers from
+// dos_far_split on address the far block's pixels (see dos.ld).
 #pragma once
 #include <stdint.h>
 
 extern "C" {
 extern uint16_t dos_data_segment;  // DS = SS = ES of compiled code
-extern uint16_t dos_far_segment;   // where pointer 10000h points
+extern uint16_t dos_far_segment;   // where pointer dos_far_split points
 extern uint16_t dos_psp_segment;
+extern uint8_t dos_far_split[];    // a linker symbol: its address is the value
 }
 
 struct FarAddress {
@@ -21,7 +22,8 @@ struct FarAddress {
 
 inline FarAddress FarAddressOf(const void* pointer) {
   uint32_t value = reinterpret_cast<uint32_t>(pointer);
-  uint16_t base = value < 0x10000 ? dos_data_segment : static_cast<uint16_t>(dos_far_segment - 0x1000);
+  uint32_t split = reinterpret_cast<uint32_t>(dos_far_split);
+  uint16_t base = value < split ? dos_data_segment : static_cast<uint16_t>(dos_far_segment - (split >> 4));
   return {static_cast<uint16_t>(base + (value >> 4)), static_cast<uint16_t>(value & 15)};
 }
 

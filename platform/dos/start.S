@@ -44,14 +44,12 @@ dos_start:
         movzwl  %ax, %ebp
         shll    $4, %ebp                        // linear address of the data segment
 
-        // The far block: its pixels behind the data segment first (they lie
-        // highest), then its head to the top of the data segment. Both move
-        // up, so each is copied from its last byte down.
-        lea     dos_far_tail_load(%ebp), %esi
-        lea     dos_far_tail_run(%ebp), %edi
-        mov     $dos_far_tail, %ecx
-        call    move_up
-        lea     dos_far_load(%ebp), %esi
+        // The far block's head goes behind the stack, in the data segment;
+        // its pixels stay where DOS loaded them.
+        mov     %cs, %ax
+        movzwl  %ax, %esi
+        shll    $4, %esi
+        add     $dos_far_head_load, %esi
         lea     dos_far_run(%ebp), %edi
         mov     $dos_far_head, %ecx
         call    move_up
@@ -71,6 +69,7 @@ dos_start:
         mov     %cs:dos_data_segment_cs, %ax
         mov     %ax, dos_data_segment
         mov     %bx, dos_psp_segment
+        mov     %cs, %ax
         add     $dos_far_tail_paragraph, %ax
         mov     %ax, dos_far_segment
         xor     %ebp, %ebp

@@ -1,8 +1,9 @@
 // The system beneath the runtime on DOS: the entry from the start-up code,
-// the runtime's own vectors, the heap and the end of the program through
-// DOS. The text output goes through the video BIOS (interrupt 10h), which
-// writes where the adapter shows its text: the colour buffer, or the
-// monochrome one on an MDA. Keys come from the keyboard BIOS (16h).
+// the runtime's own vectors, the heap taken from DOS and the end of the
+// program through DOS. The text output goes through the video BIOS
+// (interrupt 10h), which writes where the adapter shows its text: the colour
+// buffer, or the monochrome one on an MDA. Keys come from the keyboard BIOS
+// (16h).
 #include "platform/runtime/system.h"
 
 #include "platform/api/bios_data.h"
@@ -17,6 +18,7 @@ void dos_break_entry();
 void dos_critical_error_entry();
 [[noreturn]] void DosStart();
 extern volatile uint8_t dos_break_pending;
+extern uint8_t dos_heap_start[];  // a linker symbol: where the heap begins in the data segment
 }
 
 namespace {
@@ -24,8 +26,8 @@ namespace {
 constexpr uint8_t kCtrlBreakVector = 0x1B;
 constexpr uint8_t kCtrlCVector = 0x23;
 constexpr uint8_t kCriticalErrorVector = 0x24;
-// The song buffer is all the programs ask of the heap.
-constexpr uint16_t kHeapBytes = 6000;
+constexpr uint16_t kResizeBlock = 0x4A00;
+constexpr uint16_t kDataSegmentParagraphs = 0x1000;
 constexpr uint8_t kExtendedKeyPrefix = 0xE0;
 
 // Video BIOS functions, in AH.
@@ -39,9 +41,8 @@ constexpr uint16_t kLastCell = 24 << 8 | 79;  // row and column of the bottom ri
 constexpr uint16_t kReadKey = 0x0000;
 constexpr uint16_t kKeyReady = 0x0100;
 
-uint8_t gHeap[kHeapBytes];
 uint16_t gHeapUsed = 0;
-uint16_t gHeapAvailable = kHeapBytes;
+uint16_t gHeapAvailable = 0;
 uint32_t gUserBreakVector = 0;
 
 // Ctrl-Break reaches the program from the BIOS (1Bh); DOS's own Ctrl-C
@@ -71,12 +72,44 @@ bool KeyReady() {
   return !noKey;
 }
 
+// Function 4Ah on the program's own block: true when it now holds
+// *paragraphs; else *paragraphs is the most DOS can give it.
+bool ResizeProgramBlock(uint16_t* paragraphs) {
+  uint16_t ax = kResizeBlock, bx = *paragraphs, psp = dos_psp_segment;
+  uint8_t failed;
+  asm volatile("pushw %%es\n\tmov %%dx, %%es\n\tint $0x21\n\tpopw %%es\n\tsetc %[failed]"
+               : "+a"(ax), "+b"(bx), "+d"(psp), [failed] "=m"(failed)
+               :
+               : "cx", "si", "di", "memory", "cc");
+  *paragraphs = bx;
+  return !failed;
+}
+
+// The heap is the memory behind the program's image up to the end of the
+// data segment, taken from DOS at start as the DOS runtimes of the time took
+// theirs: the program's block grows into it as far as DOS has memory free
+// behind it. So the program loads in less memory than its heap would use,
+// and GetMem ends it with run-time error 203 where the heap is too small.
+// The heap is zeroed, as the zeroed data is, so that a block reads the
+// same wherever the program runs.
+uint16_t TakeHeapFromDos() {
+  uint16_t paragraphs = static_cast<uint16_t>(dos_data_segment + kDataSegmentParagraphs - dos_psp_segment);
+  if (!ResizeProgramBlock(&paragraphs) && !ResizeProgramBlock(&paragraphs)) return 0;
+  uint32_t blockEnd = static_cast<uint32_t>(dos_psp_segment + paragraphs - dos_data_segment) * 16;
+  uint32_t heapStart = reinterpret_cast<uint32_t>(dos_heap_start);
+  if (blockEnd <= heapStart) return 0;
+  uint16_t bytes = static_cast<uint16_t>(blockEnd - heapStart);
+  FarFill({dos_data_segment, static_cast<uint16_t>(heapStart)}, 0, bytes);
+  return bytes;
+}
+
 }  // namespace
 
 void DosStart() {
+  gHeapAvailable = TakeHeapFromDos();
   if (kTestHooks) {
     HookStart();
-    gHeapAvailable = HookHeapBytes(kHeapBytes);
+    gHeapAvailable = HookHeapBytes(gHeapAvailable);
   }
   InstallRuntimeVectors();
   StartProgram();
@@ -153,7 +186,7 @@ void SystemEmptyKeyboard() {
 
 uint8_t* SystemAllocate(uint16_t size) {
   if (size > gHeapAvailable - gHeapUsed) return nullptr;
-  uint8_t* block = gHeap + gHeapUsed;
+  uint8_t* block = dos_heap_start + gHeapUsed;
   gHeapUsed = static_cast<uint16_t>(gHeapUsed + size);
   return block;
 }

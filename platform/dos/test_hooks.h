@@ -11,7 +11,7 @@ constexpr bool kTestHooks = true;
 constexpr bool kTestHooks = false;
 #endif
 
-// First of all, before the runtime sets its vectors.
+// First of all once the heap is taken, before the runtime sets its vectors.
 void HookStart();
 // Every read of the input status register, with the value read.
 void HookStatusRead(uint8_t status);
@@ -21,5 +21,10 @@ void HookPortWrite(uint16_t port, uint8_t value);
 void (*HookProgramHandler(void (*handler)()))();
 // The bytes the heap may hand out.
 uint16_t HookHeapBytes(uint16_t available);
+// The DOS version (major << 8 | minor) the file services go by; the hooks
+// may stand an older one in.
+uint16_t HookDosVersion(uint16_t reported);
+// Each commit of a file (function 68h) at its close.
+void HookCommit();
 // The program ends with this code, after its last output, vectors restored.
 void HookExit(uint8_t code);

@@ -42,6 +42,28 @@ struct HandleTable {
 
 HandleTable gTable;
 
+// A program that saves a file before it changes another (the patcher's
+// backup, then its patch) must not be cut off between the two halves of the
+// change by a signal's request to end: from the close of a file it created to
+// the next close, the request waits and is taken once that close is done.
+bool gEndWaits = false;
+
+void TakeEndRequestUnlessItWaits() {
+  if (!gEndWaits) TakeEndRequest();
+}
+
+// A created file's close, once it has succeeded, opens the span; the next
+// close ends it, and the request that waited is taken once that close has
+// succeeded too (a failed one is the program's to report).
+void FollowChangeSpan(bool created, uint16_t closed) {
+  if (gEndWaits) {
+    gEndWaits = false;
+    if (closed == 0) TakeEndRequest();
+  } else {
+    gEndWaits = created && closed == 0;
+  }
+}
+
 OpenFile* FileOf(FileHandle handle) {
   return handle < kHandleCount && gTable.files[handle].IsOpen() ? &gTable.files[handle] : nullptr;
 }
@@ -116,13 +138,24 @@ enum class Access { Open, Create };
 // What an open descriptor must pass before it becomes a handle, tested on the
 // file it reached, so that a name changed since the first look cannot slip
 // through. Creating is refused on a file this program has open under any
-// name (a link either way): its truncation would destroy the file being read.
+// name: its truncation would destroy the file being read. It is refused, too,
+// on a file with a second name: DOS's create makes a file of this folder, and
+// emptying one that is also known elsewhere would write through to wherever
+// that name lies.
 uint16_t Admit(int fd, Access access) {
   struct stat info;
   if (fstat(fd, &info) < 0) return DosErrorFor(errno, Transfer::Reading);
   if (IsRefused(info)) return kAccessDenied;
-  if (access == Access::Create && IsOpenHere(info)) return kAccessDenied;
+  if (access == Access::Create && (IsOpenHere(info) || info.st_nlink > 1)) return kAccessDenied;
   return HoldForThisProcess(fd, info);
+}
+
+// A symbolic link at a created name is refused by the open itself
+// (O_NOFOLLOW), so that no other process can swap one in after a look: a
+// link's target may lie anywhere, outside the folder and owned by another.
+uint16_t OpenError(const char* path, int hostError, Access access) {
+  if (access == Access::Open) return NameError(path, hostError, Transfer::Reading);
+  return hostError == ELOOP ? kAccessDenied : NameError(path, hostError, Transfer::Writing);
 }
 
 // A created file is emptied only once it has passed and is locked, so that a
@@ -148,9 +181,9 @@ uint16_t OpenHandle(const char* name, Access access, FileHandle* handle) {
   const char* path = host.path.c_str();
   struct stat info;
   if (stat(path, &info) == 0 && IsRefused(info)) return kAccessDenied;
-  int flags = access == Access::Create ? O_WRONLY | O_CREAT : O_RDWR;
+  int flags = access == Access::Create ? O_WRONLY | O_CREAT | O_NOFOLLOW : O_RDWR;
   int fd = open(path, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  if (fd < 0) return NameError(path, errno, access == Access::Create ? Transfer::Writing : Transfer::Reading);
+  if (fd < 0) return OpenError(path, errno, access);
   int folder = -1;
   uint16_t refused = Admit(fd, access);
   if (refused == 0 && access == Access::Create) refused = Empty(fd, host.path, &folder);
@@ -173,51 +206,63 @@ int32_t DosFreeBytes(uint64_t blockBytes, uint64_t freeBlocks) {
 }
 
 uint16_t DosOpenFile(const char* name, FileHandle* handle) {
-  TakeEndRequest();
+  TakeEndRequestUnlessItWaits();
   return OpenHandle(name, Access::Open, handle);
 }
 
 uint16_t DosCreateFile(const char* name, FileHandle* handle) {
-  TakeEndRequest();
+  TakeEndRequestUnlessItWaits();
   return OpenHandle(name, Access::Create, handle);
 }
 
 uint16_t DosReadFile(FileHandle handle, uint8_t* buffer, uint16_t count, uint16_t* transferred) {
-  TakeEndRequest();
+  TakeEndRequestUnlessItWaits();
   *transferred = 0;
   OpenFile* file = FileInUse(handle);
   return file ? file->Read(buffer, count, transferred) : kInvalidHandle;
 }
 
 uint16_t DosWriteFile(FileHandle handle, const uint8_t* buffer, uint16_t count, uint16_t* transferred) {
-  TakeEndRequest();
+  TakeEndRequestUnlessItWaits();
   *transferred = 0;
   OpenFile* file = FileInUse(handle);
-  return file ? file->Write(buffer, count, transferred) : kInvalidHandle;
+  uint16_t result = file ? file->Write(buffer, count, transferred) : kInvalidHandle;
+#ifdef DOS_FILES_TEST_HOOKS
+  // Test builds only: a signal's request to end, noted as its handler would
+  // note it, once the n-th write is done.
+  static long writes = 0;
+  if (const char* at = std::getenv("DOS_END_REQUEST_AFTER_WRITE"); at && ++writes == std::strtol(at, nullptr, 10)) {
+    gRequestedEndSignal = SIGTERM;
+  }
+#endif
+  return result;
 }
 
 uint16_t DosSeekFile(FileHandle handle, uint32_t offset) {
-  TakeEndRequest();
+  TakeEndRequestUnlessItWaits();
   OpenFile* file = FileOf(handle);
   return file ? file->Seek(offset) : kInvalidHandle;
 }
 
 uint16_t DosFileSize(FileHandle handle, int32_t* size) {
-  TakeEndRequest();
+  TakeEndRequestUnlessItWaits();
   OpenFile* file = FileInUse(handle);
   return file ? file->Size(size) : kInvalidHandle;
 }
 
 uint16_t DosCloseFile(FileHandle handle) {
-  TakeEndRequest();
+  TakeEndRequestUnlessItWaits();
   OpenFile* file = FileInUse(handle);
   if (!file) return kInvalidHandle;
   ForgetSharers(handle);
-  return file->Close();
+  bool created = file->IsCreated();
+  uint16_t closed = file->Close();
+  FollowChangeSpan(created, closed);
+  return closed;
 }
 
 uint16_t DosDeleteFile(const char* name) {
-  TakeEndRequest();
+  TakeEndRequestUnlessItWaits();
   HostName host = LookUpName(name);
   if (host.found == HostName::Several) return kFileNotFound;
   const char* path = host.path.c_str();
@@ -227,7 +272,7 @@ uint16_t DosDeleteFile(const char* name) {
 }
 
 int32_t DosFreeSpace() {
-  TakeEndRequest();
+  TakeEndRequestUnlessItWaits();
 #ifdef DOS_FILES_TEST_HOOKS
   // Test builds only: lets a test stand in a drive that is too full.
   if (const char* forced = std::getenv("DOS_FREE_SPACE")) return static_cast<int32_t>(std::strtol(forced, nullptr, 10));

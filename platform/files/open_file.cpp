@@ -43,8 +43,9 @@ void OpenFile::Open(int fd, int folder) {
   position_ = 0;
   holds_ = Holds::Nothing;
   bufferLength_ = 0;
-  securedStart_ = securedEnd_ = 0;
+  writeBehindStart_ = writeBehindEnd_ = 0;
   mayReserve_ = true;
+  hostReserves_ = true;
   reserveBytes_ = kBufferBytes;
   reservedEnd_ = 0;
   fault_ = 0;
@@ -75,9 +76,10 @@ uint16_t OpenFile::Write(const uint8_t* buffer, uint16_t count, uint16_t* transf
   while (*transferred < count) {
     if (!CanAddPending()) Flush();
     if (uint16_t fault = TakeFault()) return fault;
-    // Without reserved room the exact byte a full disk refuses is found only
-    // by writing each request through.
-    if (!IsSecured(position_) && !Reserve()) {
+    // Without a window to write behind (a drive too full to reserve room, a
+    // fault met before, the file-size limit) the exact byte a full disk
+    // refuses is found only by writing each request through.
+    if (!MayWriteBehind(position_) && !StartWriteBehind()) {
       return WriteThrough(buffer + *transferred, count - *transferred, transferred);
     }
     *transferred = static_cast<uint16_t>(*transferred + AddPending(buffer + *transferred, count - *transferred));
@@ -117,7 +119,7 @@ uint16_t OpenFile::Close() {
 void OpenFile::Settle() {
   Flush();
   holds_ = Holds::Nothing;
-  securedStart_ = securedEnd_ = 0;
+  writeBehindStart_ = writeBehindEnd_ = 0;
 }
 
 bool OpenFile::ReadAheadHas(off_t position) const {
@@ -149,7 +151,7 @@ size_t OpenFile::TakeFromReadAhead(uint8_t* to, size_t count) {
 bool OpenFile::CanAddPending() const {
   if (holds_ != Holds::PendingWrites) return true;
   return position_ == bufferStart_ + static_cast<off_t>(bufferLength_) && bufferLength_ < kBufferBytes &&
-         IsSecured(position_);
+         MayWriteBehind(position_);
 }
 
 size_t OpenFile::AddPending(const uint8_t* from, size_t count) {
@@ -158,38 +160,51 @@ size_t OpenFile::AddPending(const uint8_t* from, size_t count) {
     bufferStart_ = position_;
     bufferLength_ = 0;
   }
-  size_t added = std::min({count, kBufferBytes - bufferLength_, static_cast<size_t>(securedEnd_ - position_)});
+  size_t added = std::min({count, kBufferBytes - bufferLength_, static_cast<size_t>(writeBehindEnd_ - position_)});
   std::memcpy(buffer_.data() + bufferLength_, from, added);
   bufferLength_ += added;
   position_ += static_cast<off_t>(added);
   return added;
 }
 
-bool OpenFile::IsSecured(off_t position) const { return position >= securedStart_ && position < securedEnd_; }
+bool OpenFile::MayWriteBehind(off_t position) const { return position >= writeBehindStart_ && position < writeBehindEnd_; }
 
 // KEEP_SIZE reserves the blocks without changing the file's size, so the
 // reservation is invisible to the program and to every other reader. Near a
 // full drive a smaller reservation may still fit; a drive where not even
-// one buffer's worth fits, or that cannot reserve at all, is written through
-// for the rest of this handle's life.
-bool OpenFile::Reserve() {
+// one buffer's worth fits is written through for the rest of this handle's
+// life. A drive that cannot reserve at all (ext2) has its writes held back
+// all the same, as DOS's buffers held them: a program that looks at the free
+// space first (the patcher) then meets a full disk only where another
+// program fills it meanwhile, as a write fault at a later write or the close.
+bool OpenFile::StartWriteBehind() {
   off_t end = mayReserve_ ? ReservationEnd() : position_;
   if (end <= position_) return false;
+  if (hostReserves_ && !ReserveRoom(end)) return false;
+  writeBehindStart_ = position_;
+  writeBehindEnd_ = end;
+  reserveBytes_ = std::min(2 * reserveBytes_, kMostReserveBytes);
+  return true;
+}
+
+// True when the room up to `end` is reserved, or the drive cannot reserve.
+bool OpenFile::ReserveRoom(off_t end) {
   int result;
   do {
     result = fallocate(fd_, FALLOC_FL_KEEP_SIZE, position_, end - position_);
   } while (result < 0 && errno == EINTR);
-  if (result < 0) {
-    bool smallerMayFit = IsOutOfRoom(errno) && reserveBytes_ > static_cast<off_t>(kBufferBytes);
-    if (smallerMayFit) reserveBytes_ /= 2;
-    mayReserve_ = smallerMayFit;
-    return false;
+  if (result == 0) {
+    reservedEnd_ = std::max(reservedEnd_, end);
+    return true;
   }
-  securedStart_ = position_;
-  securedEnd_ = end;
-  reservedEnd_ = std::max(reservedEnd_, end);
-  reserveBytes_ = std::min(2 * reserveBytes_, kMostReserveBytes);
-  return true;
+  if (errno == EOPNOTSUPP || errno == ENOSYS) {
+    hostReserves_ = false;
+    return true;
+  }
+  bool smallerMayFit = IsOutOfRoom(errno) && reserveBytes_ > static_cast<off_t>(kBufferBytes);
+  if (smallerMayFit) reserveBytes_ /= 2;
+  mayReserve_ = smallerMayFit;
+  return false;
 }
 
 // Reservations start at one buffer and grow, so a small file is not given
@@ -225,7 +240,7 @@ void OpenFile::Flush() {
 void OpenFile::RememberFault(int hostError) {
   if (fault_ == 0) fault_ = DosErrorFor(IsOutOfRoom(hostError) ? EIO : hostError, Transfer::Writing);
   mayReserve_ = false;
-  securedStart_ = securedEnd_ = 0;
+  writeBehindStart_ = writeBehindEnd_ = 0;
 }
 
 uint16_t OpenFile::TakeFault() {
@@ -248,10 +263,12 @@ void OpenFile::GiveBackSpareRoom() {
 // The host keeps written bytes in memory for a while; DOS's close has them on
 // the disk. A backup must be there before the file it saves is changed, or a
 // power cut could leave a changed file beside an empty backup; a new name
-// lasts only once its folder is written too.
+// lasts only once its folder is written too. The folder's sync is this
+// layer's promise, not DOS's: where the file system answers that it cannot
+// sync a folder (EINVAL), the name is left to it.
 uint16_t OpenFile::PutOnDisk() {
   for (int fd : {fd_, folder_}) {
-    if (fd < 0 || fsync(fd) == 0) continue;
+    if (fd < 0 || fsync(fd) == 0 || (fd == folder_ && errno == EINVAL)) continue;
     return IsOutOfRoom(errno) ? kDiskWriteError : DosErrorFor(errno, Transfer::Writing);
   }
   return 0;

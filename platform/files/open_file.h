@@ -1,9 +1,11 @@
 // One DOS handle's host file, a regular file, with the buffer DOS kept for it.
 // A program that reads or writes one byte per request would otherwise pay a
 // host call per byte. Bytes are read ahead a buffer at a time, and written
-// behind only where room on the disk has been reserved for them beforehand,
-// so a disk that fills still cuts a write short at the very byte that found
-// no room.
+// behind where room on the disk has been reserved for them beforehand, so a
+// disk that fills still cuts a write short at the very byte that found no
+// room. On a drive that cannot reserve room they are written behind all the
+// same, as DOS wrote them, and a disk filled meanwhile by another program
+// shows as a write fault (160) at a later write or at the close.
 #pragma once
 #include <sys/types.h>
 
@@ -14,6 +16,7 @@
 class OpenFile {
  public:
   bool IsOpen() const { return fd_ >= 0; }
+  bool IsCreated() const { return folder_ >= 0; }
   // Takes over a descriptor of a regular file just opened by the host, and
   // for a created file the descriptor of its folder (else -1).
   void Open(int fd, int folder);
@@ -45,8 +48,9 @@ class OpenFile {
   size_t TakeFromReadAhead(uint8_t* to, size_t count);
   bool CanAddPending() const;
   size_t AddPending(const uint8_t* from, size_t count);
-  bool IsSecured(off_t position) const;
-  bool Reserve();
+  bool MayWriteBehind(off_t position) const;
+  bool StartWriteBehind();
+  bool ReserveRoom(off_t end);
   off_t ReservationEnd() const;
   void Flush();
   void RememberFault(int hostError);
@@ -67,10 +71,12 @@ class OpenFile {
   Holds holds_ = Holds::Nothing;
   off_t bufferStart_ = 0;
   size_t bufferLength_ = 0;
-  // Room reserved on the disk for the bytes in [securedStart_, securedEnd_).
-  off_t securedStart_ = 0;
-  off_t securedEnd_ = 0;
+  // Bytes in [writeBehindStart_, writeBehindEnd_) may wait in the buffer: room
+  // is reserved for them, or the host cannot reserve any.
+  off_t writeBehindStart_ = 0;
+  off_t writeBehindEnd_ = 0;
   bool mayReserve_ = true;
+  bool hostReserves_ = true;  // false once the drive has answered that it cannot
   off_t reserveBytes_ = kBufferBytes;  // the next reservation's length
   off_t reservedEnd_ = 0;  // the furthest reservation, to give back what the file did not use
   uint16_t fault_ = 0;     // met while writing out pending bytes, not yet reported

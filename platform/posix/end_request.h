@@ -4,7 +4,9 @@
 // takes at its next output. So a signal that would end the process is noted
 // by its handler (terminal/end_signals.cpp), where the program's state may be
 // half changed, and taken at the start of the next service call (a DOS file
-// service, text output, the key wait): the program's exit procedure runs (the
+// service, text output, the key wait; the file services let it wait through
+// a change that must be made whole, files/dos_files.cpp): the program's exit
+// procedure runs (the
 // patcher's removes a backup it has not completed), the terminal gets its
 // mode back, and the process ends by the signal, which the shell shows as
 // 128 + its number.

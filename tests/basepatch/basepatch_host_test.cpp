@@ -5,6 +5,8 @@
 // did not complete is not left behind.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -15,6 +17,8 @@
 namespace {
 
 const fs::path kBasepatch = BASEPATCH_BINARY;
+// The same program with the file services' test hooks.
+const fs::path kBasepatchWithHooks = BASEPATCH_TEST_BINARY;
 
 const std::string kCreateRefused = "Runtime error 005 at 0000:0189.\n";
 
@@ -94,6 +98,62 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    kNoBaseFileBlock, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct LinkAtBackup {
+  const char* name;
+  // Makes BASE.BAK a second name for `target`, a file outside the folder.
+  std::function<void(const fs::path& target, const fs::path& backup)> make;
+  bool targetExists;
+};
+
+// A link at BASE.BAK is refused before anything is created or emptied,
+// whatever it points to, and what it points to stays as it was: the backup is
+// made in the patcher's own folder or not at all.
+TEST(LinksAtTheBackup, AreRefusedAndWhatTheyPointToStaysAsItWas) {
+  for (const LinkAtBackup& c :
+       {LinkAtBackup{"DanglingLink", [](auto& target, auto& backup) { fs::create_symlink(target, backup); }, false},
+        LinkAtBackup{"LinkToAFile",
+                     [](auto& target, auto& backup) {
+                       WriteBytes(target, "someone else's");
+                       fs::create_symlink(target, backup);
+                     },
+                     true},
+        LinkAtBackup{"SecondName", [](auto& target, auto& backup) {
+                       WriteBytes(target, "someone else's");
+                       fs::create_hard_link(target, backup);
+                     },
+                     true}}) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder, elsewhere;
+    WriteBytes(folder / "BASE.DAT", kOriginal);
+    c.make(elsewhere / "x", folder / "BASE.BAK");
+
+    PipedRun end = RunWithKey(folder, "1");
+
+    EXPECT_EQ(end.output, UpToAnswer(1) + kCreateRefused);
+    EXPECT_EQ(end.exitCode, 5);
+    EXPECT_EQ(ReadBytes(folder / "BASE.DAT"), kOriginal);
+    EXPECT_EQ(fs::exists(elsewhere / "x"), c.targetExists);
+    if (c.targetExists) {
+      EXPECT_EQ(ReadBytes(elsewhere / "x"), "someone else's");
+    }
+  }
+}
+
+// Only the backup is made here; BASE.DAT is read and patched wherever its link leads.
+TEST(LinksAtTheBaseFile, ArePatchedThrough) {
+  TempFolder folder, elsewhere;
+  WriteBytes(elsewhere / "data", kOriginal);
+  fs::create_symlink(elsewhere / "data", folder / "BASE.DAT");
+
+  PipedRun end = RunWithKey(folder, "1");
+
+  EXPECT_EQ(end.output, UpToAnswer(1) + kBackupLine + kPatchedLines);
+  EXPECT_EQ(end.exitCode, 0);
+  EXPECT_EQ(ReadBytes(elsewhere / "data"), Patched(kOriginal, 1));
+  EXPECT_EQ(ReadBytes(folder / "BASE.BAK"), kOriginal);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "BASE.BAK")));
+}
 
 struct CaseOfNames {
   const char* name;
@@ -200,6 +260,87 @@ TEST(Signals, ASignalDuringTheCopyRemovesTheIncompleteBackup) {
     EXPECT_FALSE(fs::exists(folder / "BASE.BAK"));
     EXPECT_EQ(ReadBytes(folder / "BASE.DAT"), large);
     EXPECT_TRUE(SameMode(run.session().SlaveMode(), run.session().InitialMode()));
+  }
+}
+
+struct EndRequestCase {
+  const char* when;
+  size_t afterWrite;  // the copy makes one write per byte and an empty last one
+  bool patched;
+};
+
+// A signal's request to end that comes once the backup is complete waits for
+// the whole patch; one that comes before ends the run without a patch. Either
+// way BASE.DAT is the original or fully patched, never half of it.
+void CheckEndRequestsAroundThePatch(const TempFolder& folder, const fs::path& drive,
+                                    std::vector<std::string> environment = {}) {
+  for (const EndRequestCase& c : {EndRequestCase{"AfterTheCopy", kEightRecords + 1, false},
+                                  EndRequestCase{"BetweenThePatchBytes", kEightRecords + 2, true}}) {
+    SCOPED_TRACE(c.when);
+    WriteBytes(drive / "BASE.DAT", kOriginal);
+    fs::remove(drive / "BASE.BAK");
+    ChildOptions options = PatcherOptions(folder, "3");
+    options.directory = drive.string();
+    options.set = environment;
+    options.set.push_back("DOS_END_REQUEST_AFTER_WRITE=" + std::to_string(c.afterWrite));
+
+    PipedRun end = RunPiped({kBasepatchWithHooks}, options);
+
+    EXPECT_EQ(end.output, UpToAnswer(3) + kBackupLine);
+    EXPECT_EQ(end.exitCode, 128 + SIGTERM);
+    EXPECT_EQ(ReadBytes(drive / "BASE.DAT"), c.patched ? Patched(kOriginal, 3) : kOriginal);
+    EXPECT_EQ(fs::exists(drive / "BASE.BAK"), c.patched);
+    if (c.patched) {
+      EXPECT_EQ(ReadBytes(drive / "BASE.BAK"), kOriginal);
+    }
+  }
+}
+
+TEST(Signals, ARequestToEndWaitsForTheWholePatch) {
+  TempFolder folder;
+  CheckEndRequestsAroundThePatch(folder, folder.path());
+}
+
+// A drive that cannot reserve room ahead, as ext2 cannot, where each byte of
+// the patch was once written on its own. A ramfs reports no free space.
+TEST(Signals, ARequestToEndWaitsForTheWholePatchWithoutReservations) {
+  TempFolder folder;
+  const fs::path drive = folder / "drive";
+  fs::create_directory(drive);
+  if (geteuid() != 0 || mount("ramfs", drive.c_str(), "ramfs", 0, "") != 0) {
+    GTEST_SKIP() << "a ramfs cannot be mounted here";
+  }
+  CheckEndRequestsAroundThePatch(folder, drive, {"DOS_FREE_SPACE=1000000"});
+  umount2(drive.c_str(), MNT_DETACH);
+}
+
+// The folder's sync after the backup is ours, not DOS's: where the file
+// system says it cannot sync a folder (EINVAL) the patch goes on; any other
+// failure stops the run at the backup's close as a failed write does.
+TEST(FolderSync, RefusedAsUnsupportedGoesOnAndFailedStopsBeforeThePatch) {
+  struct Case {
+    int error;
+    std::string output;  // after the backup line
+    int exitCode;
+  };
+  for (const Case& c : {Case{EINVAL, kPatchedLines, 0}, Case{EIO, "Runtime error 160 at 0000:0210.\n", 160}}) {
+    SCOPED_TRACE(strerror(c.error));
+    TempFolder folder;
+    WriteBytes(folder / "BASE.DAT", kOriginal);
+    ChildOptions options = PatcherOptions(folder, "3");
+    // verify_asan_link_order: the sanitizer build's runtime would else refuse to come after the shim
+    options.set = {"LD_PRELOAD=" FOLDER_SYNC_SHIM, "FOLDER_SYNC_ERRNO=" + std::to_string(c.error),
+                   "ASAN_OPTIONS=verify_asan_link_order=0"};
+
+    PipedRun end = RunPiped({kBasepatch}, options);
+
+    EXPECT_EQ(end.output, UpToAnswer(3) + kBackupLine + c.output);
+    EXPECT_EQ(end.exitCode, c.exitCode);
+    EXPECT_EQ(ReadBytes(folder / "BASE.DAT"), c.exitCode == 0 ? Patched(kOriginal, 3) : kOriginal);
+    EXPECT_EQ(fs::exists(folder / "BASE.BAK"), c.exitCode == 0);
+    if (c.exitCode == 0) {
+      EXPECT_EQ(ReadBytes(folder / "BASE.BAK"), kOriginal);
+    }
   }
 }
 

@@ -17,6 +17,9 @@
 //                           (16 bits each), at exit: PASS.LOG
 //   W                       the BIOS ticks that 1000 x Delay(1) and one
 //                           Delay(1000) take, before the program: DELAY.LOG
+//   V<major>:<minor>        DOS reports this version to the file services
+//   C                       the number of files committed (one byte), at
+//                           exit: COMMIT.LOG
 //
 // Always, at exit: VEC.LOG, the vectors 1Bh and 1Ch (segment:offset) as
 // the program found them and as it leaves them.
@@ -25,14 +28,15 @@
 // register that shows the retrace bit after one that did not. The tick of an
 // FM write is the number of calls of the program's tick handler before it.
 // The machine state is the host's dump layout: mode, 768 DAC bytes, the
-// 65536 bytes of the graphics window, 4000 bytes of text buffer, cursor
-// column and row (1-based).
+// 65536 bytes of the graphics window, 4000 bytes of text buffer (B000h in
+// mode 7, else B800h), cursor column and row (1-based).
 //
 // The fade request is seen through the linker's --wrap of HscPlayer
 // (dos_fade_hook.cpp).
 //
-// The logs live in memory taken from DOS (function 48h), not in the data
-// segment, which the programs fill.
+// The logs live in memory taken from DOS (function 48h), only where asked
+// for, so that a test that leaves the program little memory still gets its
+// dumps.
 #include <stdint.h>
 
 #include "platform/api/bios_data.h"
@@ -70,10 +74,12 @@ bool gDumpAtExit = false;
 bool gLogFm = false;
 bool gLogPasses = false;
 uint16_t gHeapBytes = 0xFFFF;
+uint16_t gDosVersion = 0;  // 0: as DOS reports it
+bool gLogCommits = false;
+uint8_t gCommits = 0;
 
 uint16_t gFmLogSegment = 0;
 uint16_t gPassLogSegment = 0;
-uint16_t gDacSegment = 0;
 uint16_t gFmWrites = 0;
 uint16_t gPasses = 0;
 uint8_t gFmIndex = 0;
@@ -154,6 +160,11 @@ void ReadCommandTail() {
     else if (kind == 'P') gLogPasses = true;
     else if (kind == 'W') gMeasureDelay = true;
     else if (kind == 'H') gHeapBytes = static_cast<uint16_t>(ReadNumber(at, end));
+    else if (kind == 'C') gLogCommits = true;
+    else if (kind == 'V') {
+      gDosVersion = static_cast<uint16_t>(ReadNumber(at, end) << 8);
+      if (Next(at, end, ':')) gDosVersion = static_cast<uint16_t>(gDosVersion | ReadNumber(at, end));
+    }
     else if ((kind == 'K' || kind == 'B' || kind == 'D') && gRequestCount < kMostRequests) {
       Request& request = gRequests[gRequestCount++];
       request = {kind, ReadNumber(at, end), ' ', 0x39};
@@ -204,11 +215,14 @@ void WriteMachineState(const char* name) {
   uint8_t mode = BiosDataReadByte(0x49);
   WriteFar(file, dos_data_segment, static_cast<uint16_t>(reinterpret_cast<uint32_t>(&mode)), 1);
   OutByte(kDacReadIndexPort, 0);
-  for (uint16_t i = 0; i < 768; ++i) FarWriteByte(gDacSegment, i, InByte(kDacDataPort));
-  WriteFar(file, gDacSegment, 0, 768);
+  uint8_t dac[48];
+  for (uint16_t done = 0; done < 768; done += sizeof dac) {
+    for (uint8_t& component : dac) component = InByte(kDacDataPort);
+    WriteFar(file, dos_data_segment, static_cast<uint16_t>(reinterpret_cast<uint32_t>(dac)), sizeof dac);
+  }
   WriteFar(file, 0xA000, 0x0000, 0x8000);
   WriteFar(file, 0xA000, 0x8000, 0x8000);
-  WriteFar(file, 0xB800, 0, 4000);
+  WriteFar(file, mode == 7 ? 0xB000 : 0xB800, 0, 4000);  // the monochrome buffer in mode 7
   uint8_t cursor[2] = {static_cast<uint8_t>(BiosDataReadByte(0x50) + 1), static_cast<uint8_t>(BiosDataReadByte(0x51) + 1)};
   WriteFar(file, dos_data_segment, static_cast<uint16_t>(reinterpret_cast<uint32_t>(cursor)), 2);
   CloseFile(file);
@@ -309,17 +323,25 @@ void CountingTickHandler() {
   gInTickHandler = false;
 }
 
-// The guard build leaves a gap between the data segment and the far block;
-// a read that runs past the data segment's 64 KiB lands here.
+// The guard build leaves a gap between the far block's pixels and the data
+// segment; a pixel's address counted from the data segment, not from
+// dos_far_segment, lands here.
 void PoisonGuardGap() {
   uint16_t paragraphs = static_cast<uint16_t>(reinterpret_cast<uint32_t>(dos_guard_gap_paragraphs));
-  for (uint16_t p = 0; p < paragraphs; ++p) FarFill({static_cast<uint16_t>(dos_data_segment + 0x1000 + p), 0}, 0xE7, 16);
+  for (uint16_t p = 0; p < paragraphs; ++p) FarFill({static_cast<uint16_t>(dos_data_segment - paragraphs + p), 0}, 0xE7, 16);
 }
 
 // Read from the vector table itself, not through DOS, which is what the
 // runtime uses to set them.
 uint32_t ReadVector(uint8_t number) {
   return static_cast<uint32_t>(FarReadWord(0, static_cast<uint16_t>(number * 4 + 2))) << 16 | FarReadWord(0, static_cast<uint16_t>(number * 4));
+}
+
+void WriteCommitLog() {
+  uint16_t file = CreateFile("COMMIT.LOG");
+  if (file == 0) return;
+  WriteFar(file, dos_data_segment, static_cast<uint16_t>(reinterpret_cast<uint32_t>(&gCommits)), 1);
+  CloseFile(file);
 }
 
 void WriteVectorLog() {
@@ -336,9 +358,8 @@ void HookStart() {
   gStartVectors[0] = ReadVector(0x1B);
   gStartVectors[1] = ReadVector(0x1C);
   ReadCommandTail();
-  gFmLogSegment = AllocateParagraphs(kLogParagraphs);
-  gPassLogSegment = AllocateParagraphs(kLogParagraphs);
-  gDacSegment = AllocateParagraphs(768 / 16);
+  if (gLogFm) gFmLogSegment = AllocateParagraphs(kLogParagraphs);
+  if (gLogPasses) gPassLogSegment = AllocateParagraphs(kLogParagraphs);
   PoisonGuardGap();
   // Below this frame, with room for the calls still to come from here.
   FillStackPattern(dos_stack_bottom, static_cast<uint8_t*>(__builtin_frame_address(0)) - 256);
@@ -375,8 +396,13 @@ uint16_t HookedTicks() { return gTicks; }
 
 uint16_t HookHeapBytes(uint16_t available) { return gHeapBytes < available ? gHeapBytes : available; }
 
+uint16_t HookDosVersion(uint16_t reported) { return gDosVersion != 0 ? gDosVersion : reported; }
+
+void HookCommit() { ++gCommits; }
+
 void HookExit(uint8_t) {
   WriteVectorLog();
+  if (gLogCommits) WriteCommitLog();
   if (gDumpAtExit) WriteMachineState("EXIT.BIN");
   if (gLogFm) WriteFmLog();
   if (gLogPasses) WritePassLog();

@@ -23,6 +23,7 @@ const fs::path kIntroWithHooks = kTestPrograms / "INTROT.EXE";
 const fs::path kIntroGuarded = kTestPrograms / "INTROG.EXE";
 const fs::path kPatcherWithHooks = kTestPrograms / "BASET.EXE";
 const fs::path kKeyHelper = kTestPrograms / "KEYIN.COM";
+const fs::path kMemoryEater = kTestPrograms / "MEMEAT.COM";
 
 // A key at seen retrace 300 falls into the frame loop; the preparation
 // takes about 190 retraces, the close 133 and the final music wait 130.
@@ -65,11 +66,12 @@ void ExpectSameFrame(const DosDump& dos, const HostState& host, uint32_t moment)
                        << int(dos.window[pixel]) << ", the host has " << int(host.window[pixel]);
 }
 
-// The user's screen after the intro: the text and text palette as found,
-// mode 3, the cursor where `row` and column 1 say.
+// The user's screen after the intro: the text mode, text and text palette
+// as found, the cursor where `row` and column 1 say.
 void ExpectUserScreenBack(const DosDump& start, const DosDump& end, int textRowsEqual, int cursorRow) {
   ASSERT_TRUE(start.valid && end.valid);
-  EXPECT_EQ(end.mode, 3);
+  EXPECT_EQ(end.mode, start.mode);
+  EXPECT_TRUE(start.mode == 3 || start.mode == 7) << "a text mode";
   for (int row = 1; row <= textRowsEqual; ++row) EXPECT_EQ(end.Row(row), start.Row(row)) << "row " << row;
   EXPECT_TRUE(std::equal(start.dac.begin(), start.dac.begin() + 64 * 3, end.dac.begin())) << "text palette";
   EXPECT_EQ(end.cursorColumn, 1);
@@ -187,14 +189,38 @@ struct EarlyEnd {
   int exitCode;
   int lineBelow;
   const char* line;
+  const char* machine = "svga_s3";
+  bool shortOfMemory = false;  // a resident program leaves too little for the song buffer
   friend void PrintTo(const EarlyEnd& c, std::ostream* out) { *out << c.name; }
 };
+
+uint16_t HeaderWord(const std::string& exe, size_t at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(exe[at]) | static_cast<uint8_t>(exe[at + 1]) << 8);
+}
+
+// The paragraphs DOS needs free to load an MZ program: its PSP, its image
+// and the least memory its header asks for behind the image.
+long LoadParagraphs(const fs::path& program) {
+  const std::string exe = ReadBytes(program);
+  long imageBytes = HeaderWord(exe, 4) * 512L - (HeaderWord(exe, 2) ? 512 - HeaderWord(exe, 2) : 0) - HeaderWord(exe, 8) * 16L;
+  return 16 + (imageBytes + 15) / 16 + HeaderWord(exe, 10);
+}
+
+// Room to load, with its environment, and far less than the song buffer's 6000 bytes behind it.
+constexpr long kShortMemorySpare = 100;
 
 class IntroWaysOut : public testing::TestWithParam<EarlyEnd> {};
 
 TEST_P(IntroWaysOut, EndWithTheirCodeAndLineAndTheUsersScreenBack) {
   const EarlyEnd& c = GetParam();
-  DosBoxRun run = RunDosBox(IntroJob(c.name, kIntroWithHooks, std::string("D0 X ") + c.requests), RUNS_DIR);
+  DosBoxJob job = IntroJob(c.name, kIntroWithHooks, std::string("D0 X ") + c.requests);
+  job.machine = c.machine;
+  if (c.shortOfMemory) {
+    job.files.push_back(kMemoryEater);
+    long leave = LoadParagraphs(kIntroWithHooks) + kShortMemorySpare;
+    job.setupCommands.insert(job.setupCommands.begin(), "MEMEAT.COM " + std::to_string(leave));
+  }
+  DosBoxRun run = RunDosBox(job, RUNS_DIR);
   ASSERT_EQ(run.exitCode, c.exitCode);
   DosDump start = DumpFile(run, "R0.BIN"), end = DumpFile(run, "EXIT.BIN");
   int lineRow = start.cursorRow + c.lineBelow;
@@ -204,10 +230,16 @@ TEST_P(IntroWaysOut, EndWithTheirCodeAndLineAndTheUsersScreenBack) {
 }
 
 // Ctrl-Break in the scene stores a 0000h keystroke, which ends the scene;
-// the caret line follows the intro's last line end.
+// the caret line follows the intro's last line end. A monochrome adapter
+// (mode 7, its text at B000h) gets the message, then its screen back. With
+// too little memory behind the program the heap cannot give the song
+// buffer: 203, as the hooks' H5999 shows it.
 INSTANTIATE_TEST_SUITE_P(DosBox, IntroWaysOut,
                          testing::Values(EarlyEnd{"heap_overflow", "H5999", 203, 0, "Runtime error 203 at 0000:01A4."},
-                                         EarlyEnd{"ctrl_break", "B250", 255, 1, "^C"}),
+                                         EarlyEnd{"ctrl_break", "B250", 255, 1, "^C"},
+                                         EarlyEnd{"monochrome_message", "", 0, 0, "", "hercules"},
+                                         EarlyEnd{"short_of_memory", "", 203, 0, "Runtime error 203 at 0000:01A4.",
+                                                  "svga_s3", true}),
                          [](const testing::TestParamInfo<EarlyEnd>& info) { return std::string(info.param.name); });
 
 TEST(IntroNoVga, WithoutAVgaTheMessageShimmersAndTheScreenComesBack) {
@@ -284,6 +316,34 @@ TEST(Patcher, ReleaseBuildPatchesTheTwoBytesAfterAFullBackup) {
   patched[2 * 296 + 291] = 0;
   EXPECT_EQ(run.File("BASE.DAT"), patched);
   EXPECT_EQ(run.File("BASE.BAK"), kEightRecords);
+}
+
+// The commit at each close (function 68h) came with DOS 3.3: an older DOS
+// gets the plain close, and the patch is the same. Four files are closed:
+// BASE.DAT after the space test and after the copy, BASE.BAK, BASE.DAT
+// after the patch.
+TEST(Patcher, CommitsItsFilesFromDos33OnAndPatchesOnEveryVersion) {
+  struct Case {
+    const char* version;  // as the hooks report it, "" as DOSBox does
+    uint8_t commits;
+  };
+  for (const Case& c : {Case{"", 4}, Case{"V3:30", 4}, Case{"V3:20", 0}, Case{"V2:11", 0}}) {
+    SCOPED_TRACE(c.version);
+    DosBoxJob job;
+    job.name = std::string("patch_version") + (c.version[0] ? c.version + 1 : "");
+    std::replace(job.name.begin(), job.name.end(), ':', '_');
+    job.files = {kPatcherWithHooks};
+    job.writtenFiles = {{"BASE.DAT", kEightRecords}};
+    job.command = std::string("BASET.EXE K0:51 C ") + c.version;
+    DosBoxRun run = RunDosBox(job, RUNS_DIR);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.File("COMMIT.LOG"), std::string(1, static_cast<char>(c.commits)));
+    std::string patched = kEightRecords;
+    patched[2 * 296 + 290] = 0;
+    patched[2 * 296 + 291] = 0;
+    EXPECT_TRUE(run.File("BASE.DAT") == patched);
+    EXPECT_TRUE(run.File("BASE.BAK") == kEightRecords);
+  }
 }
 
 // The answer line and what follows it, as the text screen shows them.
@@ -368,6 +428,43 @@ fs::path FullFloppy(const fs::path& folder, const std::string& base) {
   EXPECT_EQ(RunTool({MCOPY, "-i", i, filler.string(), "::/FILLER"}), 0);
   EXPECT_EQ(FreeBytesOn(image), baseClusters * 512);
   return image;
+}
+
+std::string FileOnImage(const fs::path& image, const std::string& name) {
+  fs::path copy = image.string() + "." + name;
+  fs::remove(copy);
+  RunTool({MCOPY, "-i", image.string(), "::/" + name, copy.string()});
+  return ReadBytes(copy);
+}
+
+// On a FAT image every key patches, the first record as the last: the
+// handle left open on BASE.DAT must not write its stale first sector back
+// when the program ends.
+TEST(Patcher, OnAFloppyImageTheFirstAndTheLastRecordArePatched) {
+  for (int number : {1, 8}) {
+    SCOPED_TRACE(number);
+    const std::string name = "patch_floppy_" + std::to_string(number);
+    fs::path folder = fs::path(RUNS_DIR) / (name + "_image");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path image = folder / "floppy.img", file = folder / "BASE.DAT";
+    WriteBytes(file, kEightRecords);
+    ASSERT_EQ(RunTool({MKFS_FAT, "-C", image.string(), "1440"}), 0);
+    ASSERT_EQ(RunTool({MCOPY, "-i", image.string(), file.string(), "::/BASE.DAT"}), 0);
+    DosBoxJob job;
+    job.name = name;
+    job.files = {BASEPTCH_EXE, kKeyHelper};
+    job.floppyImage = image;
+    job.setupCommands = {"KEYIN.COM 0 " + std::to_string(48 + number) + " " + std::to_string(1 + number), "A:"};
+    job.command = "C:\\BASEPTCH.EXE";
+    DosBoxRun run = RunDosBox(job, RUNS_DIR);
+    EXPECT_EQ(run.exitCode, 0);
+    std::string patched = kEightRecords;
+    patched[(number - 1) * 296 + 290] = 0;
+    patched[(number - 1) * 296 + 291] = 0;
+    EXPECT_TRUE(FileOnImage(image, "BASE.DAT") == patched);
+    EXPECT_TRUE(FileOnImage(image, "BASE.BAK") == kEightRecords);
+  }
 }
 
 TEST(Patcher, DiskThatFillsDuringTheCopyIsError101AndNothingChanges) {

@@ -33,24 +33,7 @@ stay_resident:
         mov     $0x3100, %ax
         int     $0x21
 
-// A decimal number from DS:SI on, blanks before it skipped; AX = 0 when none.
-read_number:
-        xor     %ax, %ax
-1:      cmpb    $' ', (%si)
-        jne     2f
-        inc     %si
-        jmp     1b
-2:      mov     (%si), %bl
-        sub     $'0', %bl
-        cmp     $9, %bl
-        ja      3f
-        mov     $10, %cx
-        mul     %cx
-        xor     %bh, %bh
-        add     %bx, %ax
-        inc     %si
-        jmp     2b
-3:      ret
+#include "read_number.inc"
 
 timer_tick:
         pushf

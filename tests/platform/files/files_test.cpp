@@ -131,6 +131,7 @@ class DosFiles : public testing::Test {
     ASSERT_EQ(DosSeekFile(handle, 0), 0);
     EXPECT_EQ(ReadThrough(handle, 16), "abXYefZh");
   }
+  void CheckFileSizeLimit(const std::string& folder);
   TempFolder folder_;
   fs::path previous_;
   std::vector<FileHandle> open_;
@@ -296,9 +297,26 @@ TEST_F(DosFiles, CreateRefusesAFileThisProgramHasOpenUnderAnyName) {
   EXPECT_EQ(ReadThrough(reading, 16), "contents");
   EXPECT_EQ(Close(reading), 0);
   EXPECT_EQ(ReadBytes("data"), "contents");
-  FileHandle once = Create("hard link");
+}
+
+// A created file is one of this folder: a symbolic link there, dangling or
+// not, and a file with a second name are refused, with no handle open on
+// them, and left as they were; a file with one name is emptied.
+TEST_F(DosFiles, CreateRefusesALinkAndASecondNameButEmptiesAFile) {
+  WriteBytes("data", "contents");
+  fs::create_hard_link("data", "hard link");
+  fs::create_symlink("data", "symbolic link");
+  fs::create_symlink("nowhere", "dangling link");
+  for (const char* name : {"data", "hard link", "symbolic link", "dangling link"}) {
+    FileHandle handle = 0;
+    EXPECT_EQ(DosCreateFile(name, &handle), 5) << name;
+  }
+  EXPECT_FALSE(fs::exists("nowhere"));
+  EXPECT_EQ(ReadBytes("data"), "contents");
+  fs::remove("hard link");
+  FileHandle once = Create("data");
   EXPECT_EQ(Close(once), 0);
-  EXPECT_EQ(ReadBytes("data"), "") << "with no handle open on it, the file is created anew";
+  EXPECT_EQ(ReadBytes("data"), "");
 }
 
 // Another run holding the file, from its first open to its end, closed
@@ -388,21 +406,25 @@ class FileSizeLimit {
   void (*oldHandler_)(int);
 };
 
-TEST_F(DosFiles, FileSizeLimitCutsTheWriteAtTheExactByte) {
+TEST_F(DosFiles, FileSizeLimitCutsTheWriteAtTheExactByte) { CheckFileSizeLimit(""); }
+
+// Defined here, after FileSizeLimit, which it uses: the size limit on a file of `folder`.
+void DosFiles::CheckFileSizeLimit(const std::string& folder) {
+  const std::string name = folder + "limited";
   struct Case {
     size_t limit, requestBytes;
   };
   for (const Case& c : {Case{1000, 1}, Case{4096, 1}, Case{70001, 1}, Case{5500, 1000}, Case{70000, 3000}}) {
     SCOPED_TRACE(testing::Message() << c.limit << " bytes, requests of " << c.requestBytes);
     const std::string bytes = Pattern(c.limit + 5000);
-    FileHandle handle = Create("limited");
+    FileHandle handle = Create(name.c_str());
     {
       FileSizeLimit limit(c.limit);
       EXPECT_EQ(WriteInRequests(handle, bytes, c.requestBytes), c.limit);
       EXPECT_EQ(WriteThrough(handle, "x"), 0);
       EXPECT_EQ(Close(handle), 0);
     }
-    EXPECT_EQ(ReadBytes("limited"), bytes.substr(0, c.limit));
+    EXPECT_EQ(ReadBytes(name), bytes.substr(0, c.limit));
   }
 }
 
@@ -454,15 +476,25 @@ class SmallDrive : public OwnDrive {
   }
 };
 
-// A ramfs cannot reserve room ahead, so every write there goes straight through.
+// A ramfs cannot reserve room ahead, as ext2 cannot.
 class DriveWithoutReservations : public OwnDrive {
  protected:
   DriveWithoutReservations() : OwnDrive("ramfs", "") {}
 };
 
-TEST_F(DriveWithoutReservations, WritesGoingThroughKeepFilesAndReadsRight) {
+TEST_F(DriveWithoutReservations, CopiesReadsAndTheSizeLimitAreAsWithReservations) {
   CheckOneByteCopies("drive/");
   CheckReadAfterWrite("drive/");
+  CheckFileSizeLimit("drive/");
+}
+
+// Writes wait in the buffer there too, rather than one host call each.
+TEST_F(DriveWithoutReservations, WritesWaitInTheBufferUntilTheClose) {
+  FileHandle handle = Create("drive/file");
+  EXPECT_EQ(WriteThrough(handle, "waits"), 5);
+  EXPECT_EQ(ReadBytes("drive/file"), "");
+  EXPECT_EQ(Close(handle), 0);
+  EXPECT_EQ(ReadBytes("drive/file"), "waits");
 }
 
 // The patcher removes a backup that came up short, so the count must stop at
