@@ -1,6 +1,8 @@
 # Puts the page's folder together (see CMakeLists.txt): cmake -P with
 # PAGE_DIR, WEB_DIR, INTRO_JS, SINGLE_JS, DOS_DIR, FM_CORE_DIR, RELINK_FILES
 # and LINK_OPTIONS.
+string(REPLACE | ";" RELINK_FILES "${RELINK_FILES}")
+string(REPLACE | ";" LINK_OPTIONS "${LINK_OPTIONS}")
 file(REMOVE_RECURSE ${PAGE_DIR})
 cmake_path(REPLACE_EXTENSION INTRO_JS .wasm OUTPUT_VARIABLE intro_wasm)
 file(COPY ${WEB_DIR}/page.js ${INTRO_JS} ${intro_wasm} ${DOS_DIR}/INTRO.EXE ${DOS_DIR}/BASEPTCH.EXE
