@@ -39,7 +39,7 @@ fetch() {
 
 if [ ! -f "$cache/core/COPYING" ]; then
   mkdir -p "$cache"
-  fetch || fail "could neither be fetched from deb.debian.org nor found in $cache"
+  fetch || { rm -rf "$cache"; fail "could neither be fetched from deb.debian.org nor found in $cache"; }
 fi
 mkdir -p "$destination/adplug"
 for file in "${core_files[@]}"; do cp "$cache/core/$(basename "$file")" "$destination/adplug/"; done

@@ -90,6 +90,7 @@ export async function OpenChromium() {
       rmSync(profile, {recursive: true, force: true});
     },
     stderr: () => stderr,
+    pid: child.pid,
   };
   return browser;
 }
