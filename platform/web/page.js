@@ -52,23 +52,29 @@
         for (let i = 0; i < bytes.length; ++i) h = Math.imul(h ^ bytes[i], 0x01000193);
         this.hash = h;
       }
-      sample(n, channel) {
-        for (const chunk of this.chunks) {
-          const i = n - chunk.at;
-          if (i >= 0 && i < chunk.frames.length / 2) return chunk.frames[i * 2 + channel] / 32768;
+      // The chunks wholly before frame n are done with, as n only grows.
+      dropBefore(n) {
+        const chunks = this.chunks;
+        while (chunks.length && chunks[0].at + chunks[0].frames.length / 2 <= n) chunks.shift();
+      }
+      // Channel c of frame n, which lies in one of the first two chunks if it has come.
+      sample(n, c) {
+        for (let k = 0; k < 2 && k < this.chunks.length; ++k) {
+          const chunk = this.chunks[k], i = n - chunk.at;
+          if (i >= 0 && i < chunk.frames.length / 2) return chunk.frames[i * 2 + c];
         }
         return 0;
       }
       process(inputs, outputs) {
         if (this.quanta++ === 0) this.port.postMessage({startedAt: currentTime});
-        const out = outputs[0];
-        for (let i = 0; i < out[0].length; ++i, this.position += this.step) {
+        const [left, right] = outputs[0];
+        for (let i = 0; i < left.length; ++i, this.position += this.step) {
           const n = Math.floor(this.position), f = this.position - n;
-          for (let c = 0; c < out.length; ++c)
-            out[c][i] = f === 0 ? this.sample(n, c) : this.sample(n, c) * (1 - f) + this.sample(n + 1, c) * f;
+          this.dropBefore(n);
+          const l = this.sample(n, 0), r = this.sample(n, 1);
+          left[i] = (f === 0 ? l : l + (this.sample(n + 1, 0) - l) * f) / 32768;
+          right[i] = (f === 0 ? r : r + (this.sample(n + 1, 1) - r) * f) / 32768;
         }
-        const heard = Math.floor(this.position);
-        while (this.chunks.length && this.chunks[0].at + this.chunks[0].frames.length / 2 < heard) this.chunks.shift();
         if (this.quanta % 16 === 0) this.port.postMessage({position: this.position});
         return true;
       }
@@ -97,7 +103,13 @@
   function say(line) {
     $('message').textContent += ($('message').textContent ? '\n' : '') + line;
   }
-  function title(state) {
+  // The browser's side of a new title costs much more than a frame: the
+  // retrace in it is brought up to date twice a second.
+  let titleShownAt = 0;
+  function title(state, often = false) {
+    const now = performance.now();
+    if (often && now - titleShownAt < 500) return;
+    titleShownAt = now;
     document.title = 'intro: ' + state;
   }
 
@@ -128,7 +140,7 @@
     $('again').hidden = true;
     title('playing');
     const sound = audio && new AudioWorkletNode(audio.ctx, 'chip-stream', {outputChannelCount: [2]});
-    run = {frames: [], inputs: [], sound, soundAt: 0, startedAt: null, heardAt: 0, waiting: null,
+    run = {frames: [], spare: [], inputs: [], sound, soundAt: 0, startedAt: null, waiting: null,
            ended: null, exitCode: null, wallStart: performance.now()};
     const thisRun = run;
     if (sound) {
@@ -176,9 +188,17 @@
       title(`held at retrace ${retrace}`);
       return new Promise(() => {});
     }
-    r.frames.push({position, retrace, image: new ImageData(new Uint8ClampedArray(rgba), width, height)});
+    r.frames.push({position, retrace, image: Recycled(r, rgba, width, height)});
     if (position - HeardPosition(r) < kLeadSeconds * kChipRate) return undefined;
     return new Promise((resolve) => { r.waiting = {position, resolve}; });
+  }
+
+  // A picture's copy in an ImageData of a shown one, where one of its size is spare.
+  function Recycled(r, rgba, width, height) {
+    const spare = r.spare.pop();
+    if (!spare || spare.width !== width || spare.height !== height) return new ImageData(new Uint8ClampedArray(rgba), width, height);
+    spare.data.set(rgba);
+    return spare;
   }
 
   function Release(r) {
@@ -206,10 +226,14 @@
     Release(r);
     const heard = HeardPosition(r);
     let shown = null;
-    while (r.frames.length && r.frames[0].position <= heard) shown = r.frames.shift();
+    while (r.frames.length && r.frames[0].position <= heard) {
+      if (shown) r.spare.push(shown.image);
+      shown = r.frames.shift();
+    }
     if (shown) {
-      Show(shown.image);
-      if (r.exitCode === null) title(`playing, retrace ${shown.retrace}`);
+      Show(shown.image);  // the canvas keeps a copy
+      r.spare.push(shown.image);
+      if (r.exitCode === null) title(`playing, retrace ${shown.retrace}`, true);
     }
     if (r.frames.length || r.exitCode === null) return;
     if (r.ended) Show(r.ended[Math.floor(now / 1000 / kBlinkSeconds) % 2]);

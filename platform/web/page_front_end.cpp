@@ -35,25 +35,18 @@ struct RgbaPicture {
 };
 
 void ToRgba(const ViewerPicture& picture, RgbaPicture& out) {
-  const uint8_t* rgb;
-  std::vector<uint8_t> graphicsRgb;
-  if (picture.graphics) {
-    out.width = IndexedFrame::kWidth;
-    out.height = IndexedFrame::kHeight;
-    graphicsRgb.resize(picture.frame.pixels.size() * 3);
-    for (size_t i = 0; i < picture.frame.pixels.size(); ++i)
-      for (int c = 0; c < 3; ++c) graphicsRgb[i * 3 + c] = picture.frame.palette[picture.frame.pixels[i] * 3 + c];
-    rgb = graphicsRgb.data();
-  } else {
-    out.width = picture.text.width;
-    out.height = picture.text.height;
-    rgb = picture.text.rgb.data();
-  }
+  const bool graphics = picture.graphics;
+  out.width = graphics ? IndexedFrame::kWidth : picture.text.width;
+  out.height = graphics ? IndexedFrame::kHeight : picture.text.height;
   size_t count = static_cast<size_t>(out.width) * out.height;
   out.pixels.resize(count * 4);
   for (size_t i = 0; i < count; ++i) {
-    for (int c = 0; c < 3; ++c) out.pixels[i * 4 + c] = rgb[i * 3 + c];
-    out.pixels[i * 4 + 3] = 0xFF;
+    const uint8_t* rgb = graphics ? &picture.frame.palette[picture.frame.pixels[i] * 3] : &picture.text.rgb[i * 3];
+    uint8_t* rgba = &out.pixels[i * 4];
+    rgba[0] = rgb[0];
+    rgba[1] = rgb[1];
+    rgba[2] = rgb[2];
+    rgba[3] = 0xFF;
   }
 }
 

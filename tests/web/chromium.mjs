@@ -69,6 +69,10 @@ export async function OpenChromium() {
       for (const type of ['keyDown', 'keyUp'])
         await call('Input.dispatchKeyEvent', {type, key: ' ', code: 'Space', windowsVirtualKeyCode: 32, text: type === 'keyDown' ? ' ' : undefined});
     },
+    call,
+    async setViewport(width, height) {
+      await call('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: 1, mobile: false});
+    },
     async screenshot() {
       const {data} = await call('Page.captureScreenshot', {format: 'png'});
       return Buffer.from(data, 'base64');
