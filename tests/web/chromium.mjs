@@ -89,9 +89,11 @@ export async function OpenChromium() {
       return {width: value.width, height: value.height, rgba: Buffer.from(value.rgba, 'base64')};
     },
     async close() {
-      child.kill();
-      await new Promise((r) => child.once('exit', r));
-      rmSync(profile, {recursive: true, force: true});
+      const exited = new Promise((r) => child.once('exit', r));
+      await send('Browser.close').catch(() => child.kill());
+      await exited;
+      // Its helper processes may still be writing the profile for a moment.
+      rmSync(profile, {recursive: true, force: true, maxRetries: 20, retryDelay: 100});
     },
     stderr: () => stderr,
     pid: child.pid,

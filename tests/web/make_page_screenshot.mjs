@@ -10,8 +10,8 @@ const [webBuild, out] = process.argv.slice(2);
 const server = await Serve(resolve(webBuild, 'page'));
 const browser = await OpenChromium();
 try {
-  await browser.setViewport(800, 680);
-  await browser.open(`http://127.0.0.1:${server.address().port}/?stop=1500`);
+  await browser.setViewport(1024, 700);
+  await browser.open(`http://127.0.0.1:${server.address().port}/?stop=2600`);
   await browser.waitForTitle(/held at retrace/, 20);
   writeFileSync(out, await browser.screenshot());
 } finally {
