@@ -39,9 +39,9 @@ file(WRITE ${core}/relink.sh "#!/bin/sh
 # files here, then run this with emscripten's emcc (Debian 12: emscripten).
 set -e
 cd \"$(dirname \"$0\")\"
-emcc -O2 -c nukedopl.c -o nukedopl.o
-em++ -O2 -c nemuopl.cpp -o nemuopl.o
-em++ -O2${objects} nukedopl.o nemuopl.o ${options} -o intro.js
+emcc -O3 -DNDEBUG -c nukedopl.c -o nukedopl.o
+em++ -O3 -DNDEBUG -c nemuopl.cpp -o nemuopl.o
+em++ -O3${objects} nukedopl.o nemuopl.o ${options} -o intro.js
 ")
 file(CHMOD ${core}/relink.sh PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 file(WRITE ${core}/index.html "<!DOCTYPE html><meta charset=\"utf-8\"><title>The page's FM core</title>

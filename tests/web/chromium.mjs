@@ -65,9 +65,11 @@ export async function OpenChromium() {
       for (const type of ['mousePressed', 'mouseReleased'])
         await call('Input.dispatchMouseEvent', {type, x, y, button: 'left', clickCount: 1});
     },
-    async pressSpace() {
+    // key: {key, code, keyCode, text}; modifiers: the protocol's bits (2: Ctrl).
+    async press({key, code, keyCode, text}, modifiers = 0) {
       for (const type of ['keyDown', 'keyUp'])
-        await call('Input.dispatchKeyEvent', {type, key: ' ', code: 'Space', windowsVirtualKeyCode: 32, text: type === 'keyDown' ? ' ' : undefined});
+        await call('Input.dispatchKeyEvent', {type, key, code, windowsVirtualKeyCode: keyCode, modifiers,
+                                              text: type === 'keyDown' ? text : undefined});
     },
     call,
     async setViewport(width, height) {

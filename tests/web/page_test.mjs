@@ -2,7 +2,7 @@
 // held with stop=N equals the host's PNG dump (the text screen's cursor
 // where the page's blink phase is off excepted), the samples that reach the
 // worklet are the host WAV's, a key ends the intro with exit 0, and the
-// one-file copy plays from file://.
+// one-file copy plays from file://, and Ctrl+C breaks it.
 // usage: node page_test.mjs HOST_INTRO WEB_BUILD_DIR
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -29,8 +29,9 @@ function RunHost(args) {
   }
 }
 
-// The pixels that differ, and whether all of them lie in the cursor's cell.
-function Compare(canvas, png, cursorCell) {
+// The pixels that differ, and whether all of them lie in the cursor's cell;
+// blinkOff: the cursor must differ there, as the host's dump draws it on.
+function Compare(canvas, png, cursorCell, blinkOff = true) {
   if (canvas.width !== png.width || canvas.height !== png.height)
     return `canvas ${canvas.width}x${canvas.height}, host ${png.width}x${png.height}`;
   let differing = 0, outside = 0;
@@ -40,7 +41,7 @@ function Compare(canvas, png, cursorCell) {
     const x = i % png.width, y = Math.floor(i / png.width);
     if (!cursorCell || x < cursorCell.x || x >= cursorCell.x + 9 || y < cursorCell.y || y >= cursorCell.y + 16) ++outside;
   }
-  if (cursorCell && differing === 0) return 'the cursor is drawn where its blink is off';
+  if (cursorCell && blinkOff && differing === 0) return 'the cursor is drawn where its blink is off';
   return outside ? `${outside} of ${differing} differing pixels outside the cursor's cell` : null;
 }
 
@@ -99,13 +100,31 @@ try {
     return digest.digest === Fnv1a(data) ? null : 'the samples differ from the host WAV\'s';
   });
 
-  await Check('from file://, the one-file copy plays and Space ends it with exit 0', async () => {
+  await Check('from file://, the one-file copy plays, Space ends it with exit 0 and the text screen back, it plays again', async () => {
+    const base = join(folder, 'end');
+    RunHost(['--key', '100', '--dump', `exit:${base}.png`, '--dump', `exit:${base}.bin`]);
+    const dump = readFileSync(`${base}.bin`);
     await browser.open(pathToFileURL(join(pageDir, 'intro-onefile.html')).href);
     await browser.waitForTitle(/click to start$/, 20);
     await browser.click(200, 150);
     await browser.waitForTitle(/playing, retrace (1[0-9]{2}|[2-9][0-9]{2})$/, 20);
-    await browser.pressSpace();
+    await browser.press({key: ' ', code: 'Space', keyCode: 32, text: ' '});
     await browser.waitForTitle(/ended with exit 0$/, 30);
+    const cursorCell = {x: (dump.at(-2) - 1) * 9, y: (dump.at(-1) - 1) * 16};
+    const problem = Compare(await browser.canvasPixels(), ReadPng(`${base}.png`), cursorCell, false);
+    if (problem) return `the end: ${problem}`;
+    await browser.evaluate("document.getElementById('again').click()");
+    await browser.waitForTitle(/playing, retrace/, 20);
+    return null;
+  });
+
+  await Check('Ctrl+C is Ctrl-Break: exit 255', async () => {
+    await browser.open(url);
+    await browser.waitForTitle(/click to start$/, 20);
+    await browser.click(200, 150);
+    await browser.waitForTitle(/playing, retrace/, 20);
+    await browser.press({key: 'c', code: 'KeyC', keyCode: 67}, 2);
+    await browser.waitForTitle(/ended with exit 255$/, 20);
     return null;
   });
 } finally {
