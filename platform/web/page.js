@@ -91,6 +91,7 @@
     let stop = 0;
     for (const [name, value] of query) {
       if (name === 'stop') stop = parseInt(value, 10);
+      else if (name === 'headless') continue;  // the page is its own front end
       else if (kFileOptions.includes(name)) dropped.push('--' + name);
       else args.push('--' + name, ...(value === '' ? [] : [value]));
     }
@@ -139,6 +140,7 @@
     $('start').hidden = true;
     $('again').hidden = true;
     title('playing');
+    if (run && run.sound) run.sound.disconnect();  // the run before, played again
     const sound = audio && new AudioWorkletNode(audio.ctx, 'chip-stream', {outputChannelCount: [2]});
     run = {frames: [], spare: [], inputs: [], sound, soundAt: 0, startedAt: null, waiting: null,
            ended: null, exitCode: null, wallStart: performance.now()};
@@ -222,7 +224,7 @@
   function Refresh(now) {
     requestAnimationFrame(Refresh);
     const r = run;
-    if (!r || options.stop) return;
+    if (!r || !r.frames || (options.stop && r.exitCode === null)) return;
     Release(r);
     const heard = HeardPosition(r);
     let shown = null;
@@ -248,6 +250,7 @@
   async function Begin() {
     if (run) return;
     run = {};  // a second click while the sound opens starts nothing
+    if (query.has('fullscreen')) ToggleFullScreen();  // allowed only now, on the click
     try {
       await OpenAudio();
     } catch (e) {
