@@ -106,11 +106,11 @@
   }
   // The browser's side of a new title costs much more than a frame: the
   // retrace in it is brought up to date twice a second.
-  let titleShownAt = 0;
-  function title(state, often = false) {
+  let retraceShownAt = -Infinity;
+  function title(state, retrace = false) {
     const now = performance.now();
-    if (often && now - titleShownAt < 500) return;
-    titleShownAt = now;
+    if (retrace && now - retraceShownAt < 500) return;
+    if (retrace) retraceShownAt = now;
     document.title = 'intro: ' + state;
   }
 
