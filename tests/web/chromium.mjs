@@ -45,6 +45,10 @@ export async function OpenChromium() {
     async open(url) {
       await call('Page.navigate', {url});
     },
+    // A script that runs in every page opened after this, before the page's own.
+    async beforeEachPage(source) {
+      await call('Page.addScriptToEvaluateOnNewDocument', {source});
+    },
     async evaluate(expression) {
       const {result, exceptionDetails} = await call('Runtime.evaluate', {expression, awaitPromise: true, returnByValue: true});
       if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);

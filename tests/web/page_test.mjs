@@ -2,7 +2,8 @@
 // held with stop=N equals the host's PNG dump (the text screen's cursor
 // where the page's blink phase is off excepted), the samples that reach the
 // worklet are the host WAV's, a key ends the intro with exit 0, and the
-// one-file copy plays from file://, and Ctrl+C breaks it.
+// one-file copy plays from file://, and Ctrl+C breaks it where the sound is
+// resampled.
 // usage: node page_test.mjs HOST_INTRO WEB_BUILD_DIR
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -51,6 +52,17 @@ function Fnv1a(bytes) {
   return h >>> 0;
 }
 
+// What the worklet says it has received: frames and their hash.
+async function SoundDigest() {
+  await browser.evaluate('window.introSoundDigest = undefined; introAskSoundDigest()');
+  for (let i = 0; i < 50; ++i) {
+    await new Promise((r) => setTimeout(r, 20));
+    const digest = await browser.evaluate('window.introSoundDigest');
+    if (digest) return digest;
+  }
+  return null;
+}
+
 const failures = [];
 async function Check(name, test) {
   try {
@@ -89,12 +101,7 @@ try {
     await browser.waitForTitle(/click to start$/, 20);
     await browser.click(200, 150);
     await browser.waitForTitle(/ended with exit 0$/, 40);
-    await browser.evaluate('introAskSoundDigest()');
-    let digest;
-    for (let i = 0; i < 50 && !digest; ++i) {
-      await new Promise((r) => setTimeout(r, 20));
-      digest = await browser.evaluate('window.introSoundDigest');
-    }
+    const digest = await SoundDigest();
     if (!digest) return 'the worklet did not answer';
     if (digest.received !== data.length / 4) return `${digest.received} frames reached the worklet, the host WAV has ${data.length / 4}`;
     return digest.digest === Fnv1a(data) ? null : 'the samples differ from the host WAV\'s';
@@ -118,14 +125,22 @@ try {
     return null;
   });
 
-  await Check('Ctrl+C is Ctrl-Break: exit 255', async () => {
+  await Check('in a browser without the chip\'s rate, resampled; Ctrl+C is Ctrl-Break: exit 255', async () => {
+    await browser.beforeEachPage(`{
+      const Context = window.AudioContext;
+      window.AudioContext = function (options) {
+        if (options && options.sampleRate) throw new DOMException('no such rate', 'NotSupportedError');
+        return new Context();
+      };
+    }`);
     await browser.open(url);
     await browser.waitForTitle(/click to start$/, 20);
     await browser.click(200, 150);
     await browser.waitForTitle(/playing, retrace/, 20);
     await browser.press({key: 'c', code: 'KeyC', keyCode: 67}, 2);
     await browser.waitForTitle(/ended with exit 255$/, 20);
-    return null;
+    const digest = await SoundDigest();
+    return digest && digest.received > 0 ? null : 'no sound reached the worklet';
   });
 } finally {
   await browser.close();
