@@ -8,7 +8,8 @@
 // No window and no sound device; the virtual clock runs as fast as it can.
 int RunHeadless(const IntroOptions& options);
 // The emulated PC's monitor in a window, its FM card on the sound device,
-// the host's keyboard as the PC's, all in real time.
+// the host's keyboard as the PC's, all in real time. In the web build the
+// page is the window (platform/web/page_front_end.cpp).
 int RunWindow(const IntroOptions& options);
 
 // Powers the machine on with the front end attached and runs the program;
