@@ -154,6 +154,7 @@
       };
     }
     createIntro({
+      thisProgram: 'intro',
       arguments: options.args,
       print: say,
       printErr: say,

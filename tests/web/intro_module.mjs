@@ -31,6 +31,7 @@ export function RunIntroModule(webBuild, args, files = []) {
   return new Promise((resolve) => {
     const module = {
       wasmBinary: readFileSync(join(webBuild, 'intro/intro.wasm')),
+      thisProgram: 'intro',
       arguments: args,
       print: (line) => lines.push(line),
       printErr: (line) => lines.push(line),

@@ -54,4 +54,5 @@ for (const c of kCases) {
   console.log(`${problems.length ? 'FAIL' : 'ok  '} ${c.name}${problems.length ? ': ' + problems.join('; ') : ''}`);
   failed += problems.length ? 1 : 0;
 }
+console.log(`node: ${kCases.length - failed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

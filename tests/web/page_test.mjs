@@ -64,7 +64,9 @@ async function SoundDigest() {
 }
 
 const failures = [];
+let checked = 0;
 async function Check(name, test) {
+  checked += 1;
   try {
     const problem = await test();
     console.log(`${problem ? 'FAIL' : 'ok  '} ${name}${problem ? ': ' + problem : ''}`);
@@ -147,4 +149,5 @@ try {
   server.close();
   rmSync(folder, {recursive: true, force: true});
 }
+console.log(`page: ${checked - failures.length} passed, ${failures.length} failed`);
 process.exit(failures.length ? 1 : 0);
