@@ -6,7 +6,6 @@
 // recording is made.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <string>
@@ -23,16 +22,6 @@ double VirtualSeconds(const IntroRun& run) {
   for (const TraceEvent& event : run.trace)
     if (event.kind == TraceKind::Exit) return event.timeUs / 1e6;
   return 0;
-}
-
-// Runs the program and waits for it: its exit code, and in `usage` its own
-// resources, so that each case's peak memory is its own and not the largest
-// of every run before it, as the children's total would be.
-int RunMeasured(const std::vector<std::string>& argv, rusage& usage) {
-  pid_t pid = StartChild(argv);
-  int status = 0;
-  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 struct Case {
@@ -59,10 +48,12 @@ void IntroHeadlessRun(benchmark::State& state) {
   // The timed runs write no trace.
   std::vector<std::string> argv = {INTRO_BINARY, "--headless"};
   argv.insert(argv.end(), options.begin(), options.end());
+  // Each run's own peak, not the children's total, which would be the
+  // largest of every run before it.
   long peakKb = 0;
   for (auto _ : state) {
     rusage usage{};
-    if (RunMeasured(argv, usage) != 0) return state.SkipWithError("intro did not exit with 0");
+    if (RunChildMeasured(argv, usage) != 0) return state.SkipWithError("intro did not exit with 0");
     peakKb = std::max(peakKb, usage.ru_maxrss);
   }
   state.counters["virtual_s"] = virtualSeconds;

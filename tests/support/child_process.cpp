@@ -93,9 +93,9 @@ std::string ReadToEnd(int fd) {
   return bytes;
 }
 
-int WaitForEnd(pid_t pid) {
+int WaitForEnd(pid_t pid, rusage* usage = nullptr) {
   int status = 0;
-  waitpid(pid, &status, 0);
+  wait4(pid, &status, 0, usage);
   return ExitCodeOf(status);
 }
 
@@ -123,6 +123,11 @@ void StopChild(pid_t pid) {
 int RunChild(const std::vector<std::string>& argv, const ChildOptions& options) {
   const pid_t pid = StartChild(argv, options);
   return pid < 0 ? -1 : WaitForEnd(pid);
+}
+
+int RunChildMeasured(const std::vector<std::string>& argv, rusage& usage, const ChildOptions& options) {
+  const pid_t pid = StartChild(argv, options);
+  return pid < 0 ? -1 : WaitForEnd(pid, &usage);
 }
 
 PipedRun RunPiped(const std::vector<std::string>& argv, const ChildOptions& options) {

@@ -2,6 +2,7 @@
 // to start them, with the environment changed and the output in a file.
 #pragma once
 #include <stdint.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -30,6 +31,8 @@ std::optional<int> WaitForChild(pid_t pid, std::chrono::milliseconds limit);
 void StopChild(pid_t pid);
 // Starts the program and waits for its end: its exit code as above, -1 when it could not start.
 int RunChild(const std::vector<std::string>& argv, const ChildOptions& options = {});
+// RunChild, with the child's own resources (its peak memory among them) in `usage`.
+int RunChildMeasured(const std::vector<std::string>& argv, rusage& usage, const ChildOptions& options = {});
 
 struct PipedRun {
   int exitCode = -1;   // as RunChild's
