@@ -15,6 +15,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
+#include "tests/support/text_screen.h"
 #include "tests/support/xvfb.h"
 
 namespace fs = std::filesystem;
@@ -85,7 +86,8 @@ class DosBoxWindow : public testing::Test {
     WriteBytes(work_ / "dosbox.conf", conf);
     // HOME is the test's folder: DOSBox writes its own settings file there.
     dosbox_ = StartChild({DOSBOX, "-conf", (work_ / "dosbox.conf").string()},
-                         {.set = {"DISPLAY=" + display_, "HOME=" + work_.path().string(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"},
+                         {.set = {"DISPLAY=" + display_, "HOME=" + work_.path().string(), "SDL_AUDIODRIVER=dummy",
+                                  "SDL_VIDEODRIVER=x11"},
                           .output = (work_ / "dosbox.log").string()});
     ASSERT_GT(dosbox_, 0);
   }
@@ -132,11 +134,8 @@ class DosBoxWindow : public testing::Test {
       std::this_thread::sleep_for(100ms);
     std::string cells = ReadBytes(file);
     std::vector<std::string> rows;
-    for (size_t row = 0; cells.size() == 4000 && row < 25; ++row) {
-      std::string text;
-      for (size_t column = 0; column < 80; ++column) text += cells[(row * 80 + column) * 2];
-      rows.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
-    }
+    for (int row = 1; cells.size() == 4000 && row <= 25; ++row)
+      rows.push_back(TextRow(reinterpret_cast<const uint8_t*>(cells.data()), row));
     return rows;
   }
 

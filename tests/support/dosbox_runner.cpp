@@ -6,6 +6,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
+#include "tests/support/text_screen.h"
 
 namespace {
 
@@ -79,11 +80,7 @@ DosDump ParseDosDump(const std::string& bytes) {
   return dump;
 }
 
-std::string DosDump::Row(int row) const {
-  std::string line;
-  for (int column = 0; column < 80; ++column) line += static_cast<char>(text[((row - 1) * 80 + column) * 2]);
-  return line.substr(0, line.find_last_not_of(' ') + 1);
-}
+std::string DosDump::Row(int row) const { return TextRow(text.data(), row); }
 
 std::string DosDump::Screen() const {
   std::string screen;

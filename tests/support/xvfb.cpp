@@ -27,7 +27,8 @@ std::string DisplayNumber(int fd) {
 // machine a program started at once found no display.
 void WaitUntilItTakesClients(const std::string& display) {
   for (auto limit = std::chrono::steady_clock::now() + 10s;
-       RunChild({"xdotool", "getdisplaygeometry"}, {.set = {"DISPLAY=" + display}, .output = "/dev/null", .errors = "/dev/null"}) != 0 &&
+       RunChild({"xdotool", "getdisplaygeometry"},
+                {.set = {"DISPLAY=" + display}, .output = "/dev/null", .errors = "/dev/null"}) != 0 &&
        std::chrono::steady_clock::now() < limit;)
     std::this_thread::sleep_for(50ms);
 }
