@@ -21,16 +21,13 @@ extern char** environ;
 
 namespace {
 
-// What would change the program's behaviour: the colours, the free space of the hooks' build.
-const std::vector<std::string> kChangingSettings = {"NO_COLOR", "DOS_FREE_SPACE"};
-
-// The test's own environment without those settings.
+// The test's own environment without the settings that change the patcher's run.
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
   std::vector<std::string> result;
   for (char** entry = environ; *entry; ++entry) {
     std::string text = *entry;
     const std::string name = text.substr(0, text.find('='));
-    if (std::find(kChangingSettings.begin(), kChangingSettings.end(), name) != kChangingSettings.end()) continue;
+    if (std::ranges::find(kPatcherChangingSettings, name) != kPatcherChangingSettings.end()) continue;
     result.push_back(text);
   }
   result.insert(result.end(), extra.begin(), extra.end());
@@ -61,10 +58,6 @@ void Require(bool ok, const char* what) {
 }
 
 }  // namespace
-
-ChildOptions PatcherOptions(const TempFolder& folder, const std::string& key) {
-  return {.unset = kChangingSettings, .input = key, .output = "-", .directory = folder.path().string()};
-}
 
 PtySession::PtySession(const fs::path& binary, const fs::path& folder, std::vector<std::string> environment) {
   Require(openpty(&master_, &slave_, nullptr, nullptr, nullptr) == 0, "openpty");
