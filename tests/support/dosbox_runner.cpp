@@ -44,10 +44,16 @@ std::string Configuration(const DosBoxJob& job, const fs::path& drive) {
 
 std::string DosBoxRun::File(const std::string& name) const { return ReadBytes(folder / "c" / name); }
 
+fs::path FreshRunFolder(const fs::path& runs, const std::string& name) {
+  const fs::path folder = runs / name;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
 DosBoxRun RunDosBox(const DosBoxJob& job, const fs::path& runs) {
   DosBoxRun run;
-  run.folder = runs / job.name;
-  fs::remove_all(run.folder);
+  run.folder = FreshRunFolder(runs, job.name);
   fs::path drive = run.folder / "c";
   fs::create_directories(drive);
   for (const fs::path& file : job.files) fs::copy_file(file, drive / file.filename());
