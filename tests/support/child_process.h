@@ -22,7 +22,8 @@ struct ChildOptions {
   int inheritedFd = -1;                        // a descriptor the child keeps open
 };
 
-// The test's own environment changed as `options` says (`set` and `unset`).
+// The test's own environment changed as `options` says (`set` and `unset`),
+// for a program started another way (in a pseudo-terminal).
 std::vector<std::string> ChildEnvironment(const ChildOptions& options);
 // Starts argv[0], found on the PATH when it holds no slash; -1 when it cannot start.
 pid_t StartChild(const std::vector<std::string>& argv, const ChildOptions& options = {});
