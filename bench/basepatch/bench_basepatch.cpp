@@ -13,18 +13,14 @@
 #include "platform/api/dos_files.h"
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
+#include "tests/support/patcher_options.h"
 
 namespace {
-
-// As the tests run it: without the settings that change what it shows or finds, its output read from a pipe.
-ChildOptions RunOptions(const fs::path& folder, const char* key) {
-  return {.unset = {"NO_COLOR", "DOS_FREE_SPACE"}, .input = key, .output = "-", .directory = folder.string()};
-}
 
 void RunRepeatedly(benchmark::State& state, size_t baseBytes, const char* key) {
   TempFolder folder;
   WriteBytes(folder / "BASE.DAT", std::string(baseBytes, 'B'));
-  const ChildOptions options = RunOptions(folder.path(), key);
+  const ChildOptions options = PatcherOptions(folder.path(), key);
   for (auto _ : state)
     if (RunPiped({BASEPATCH_BINARY}, options).exitCode != 0) state.SkipWithError("basepatch failed");
   rusage children{};
@@ -53,7 +49,7 @@ void BackupOnLoopImage(benchmark::State& state, const std::string& type) {
     return;
   }
   WriteBytes(drive / "BASE.DAT", std::string(40'000'000, 'B'));
-  const ChildOptions options = RunOptions(drive, "1");
+  const ChildOptions options = PatcherOptions(drive, "1");
   for (auto _ : state) {
     if (RunPiped({BASEPATCH_BINARY}, options).exitCode != 0) state.SkipWithError("basepatch failed");
     state.PauseTiming();

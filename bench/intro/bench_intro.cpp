@@ -6,13 +6,13 @@
 // recording is made.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/files.h"
 #include "tests/support/run_intro.h"
 
 namespace {
@@ -24,35 +24,36 @@ double VirtualSeconds(const IntroRun& run) {
   return 0;
 }
 
-// Runs the program and waits for it: its exit code, and in `usage` its own
-// resources, so that each case's peak memory is its own and not the largest
-// of every run before it, as the children's total would be.
-int RunMeasured(const std::vector<std::string>& argv, rusage& usage) {
-  pid_t pid = StartChild(argv);
-  int status = 0;
-  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-const std::vector<std::string> kCases[] = {
-    {"--no-fm"}, {}, {"--wav", "/tmp/intro-bench.wav"}, {"--video", "/tmp/intro-bench.mp4"}, {"--video", "/tmp/intro-bench.mkv"}};
-const char* const kLabels[] = {"no FM chip", "FM chip, no recording", "--wav", "--video .mp4", "--video .mkv"};
+struct Case {
+  const char* label;
+  std::vector<std::string> options;
+  const char* recording = nullptr;  // the file the last option names, in a folder of the case's own
+};
+const Case kCases[] = {{"no FM chip", {"--no-fm"}},
+                       {"FM chip, no recording", {}},
+                       {"--wav", {"--wav"}, "intro.wav"},
+                       {"--video .mp4", {"--video"}, "intro.mp4"},
+                       {"--video .mkv", {"--video"}, "intro.mkv"}};
 
 void IntroHeadlessRun(benchmark::State& state) {
+  const Case& c = kCases[state.range(0)];
+  const TempFolder folder;
   std::vector<std::string> options = {"--key", "3000"};
-  const std::vector<std::string>& extra = kCases[state.range(0)];
-  options.insert(options.end(), extra.begin(), extra.end());
-  state.SetLabel(kLabels[state.range(0)]);
+  options.insert(options.end(), c.options.begin(), c.options.end());
+  if (c.recording) options.push_back((folder / c.recording).string());
+  state.SetLabel(c.label);
   const IntroRun traced = RunIntro(options);
   const double virtualSeconds = VirtualSeconds(traced);
   if (traced.exitCode != 0 || virtualSeconds == 0) return state.SkipWithError("intro did not exit with 0");
   // The timed runs write no trace.
   std::vector<std::string> argv = {INTRO_BINARY, "--headless"};
   argv.insert(argv.end(), options.begin(), options.end());
+  // Each run's own peak, not the children's total, which would be the
+  // largest of every run before it.
   long peakKb = 0;
   for (auto _ : state) {
     rusage usage{};
-    if (RunMeasured(argv, usage) != 0) return state.SkipWithError("intro did not exit with 0");
+    if (RunChildMeasured(argv, usage) != 0) return state.SkipWithError("intro did not exit with 0");
     peakKb = std::max(peakKb, usage.ru_maxrss);
   }
   state.counters["virtual_s"] = virtualSeconds;

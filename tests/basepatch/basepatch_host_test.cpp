@@ -29,7 +29,7 @@ constexpr size_t kLargeBytes = 16 << 20;
 // Under a file-size limit, so that a patcher that copies from a device stops
 // there and does not fill the disk.
 PipedRun RunWithKey(const TempFolder& folder, const std::string& key) {
-  ChildOptions options = PatcherOptions(folder, key);
+  ChildOptions options = PatcherOptions(folder.path(), key);
   options.fileSizeLimit = 1 << 20;
   return RunPiped({kBasepatch}, options);
 }
@@ -279,7 +279,7 @@ void CheckEndRequestsAroundThePatch(const TempFolder& folder, const fs::path& dr
     SCOPED_TRACE(c.when);
     WriteBytes(drive / "BASE.DAT", kOriginal);
     fs::remove(drive / "BASE.BAK");
-    ChildOptions options = PatcherOptions(folder, "3");
+    ChildOptions options = PatcherOptions(folder.path(), "3");
     options.directory = drive.string();
     options.set = environment;
     options.set.push_back("DOS_END_REQUEST_AFTER_WRITE=" + std::to_string(c.afterWrite));
@@ -327,7 +327,7 @@ TEST(FolderSync, RefusedAsUnsupportedGoesOnAndFailedStopsBeforeThePatch) {
     SCOPED_TRACE(strerror(c.error));
     TempFolder folder;
     WriteBytes(folder / "BASE.DAT", kOriginal);
-    ChildOptions options = PatcherOptions(folder, "3");
+    ChildOptions options = PatcherOptions(folder.path(), "3");
     // verify_asan_link_order: the sanitizer build's runtime would else refuse to come after the shim
     options.set = {"LD_PRELOAD=" FOLDER_SYNC_SHIM, "FOLDER_SYNC_ERRNO=" + std::to_string(c.error),
                    "ASAN_OPTIONS=verify_asan_link_order=0"};
@@ -350,7 +350,7 @@ TEST(Output, FailingAtTheBackupLineRemovesTheBackup) {
   TempFolder folder;
   TempFolder elsewhere;
   WriteBytes(folder / "BASE.DAT", kOriginal);
-  ChildOptions options = PatcherOptions(folder, "3");
+  ChildOptions options = PatcherOptions(folder.path(), "3");
   options.fileSizeLimit = 140;
   options.output = (elsewhere / "output").string();
 

@@ -17,13 +17,13 @@ const fs::path kBasepatchWithHooks = BASEPATCH_TEST_BINARY;
 
 PipedRun RunBasepatch(const TempFolder& folder, const std::string& key, std::vector<std::string> environment = {}) {
   const fs::path& binary = environment.empty() ? kBasepatch : kBasepatchWithHooks;
-  ChildOptions options = PatcherOptions(folder, key);
+  ChildOptions options = PatcherOptions(folder.path(), key);
   options.set = std::move(environment);
   return RunPiped({binary}, options);
 }
 
 PipedRun RunWithFileSizeLimit(const TempFolder& folder, const std::string& key, uint64_t limit) {
-  ChildOptions options = PatcherOptions(folder, key);
+  ChildOptions options = PatcherOptions(folder.path(), key);
   options.fileSizeLimit = limit;
   return RunPiped({kBasepatch}, options);
 }
@@ -249,7 +249,7 @@ TEST(Screen, FailingOutputEndsWithItsErrorCode) {
     const std::string original = Pattern(kEightRecords);
     WriteBytes(folder / "BASE.DAT", original);
 
-    ChildOptions options = PatcherOptions(folder, "3");
+    ChildOptions options = PatcherOptions(folder.path(), "3");
     options.output = c.output;
     PipedRun end = RunPiped({kBasepatch}, options);
 

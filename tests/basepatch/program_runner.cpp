@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,25 +16,7 @@
 #include <stdexcept>
 #include <thread>
 
-extern char** environ;
-
 namespace {
-
-// What would change the program's behaviour: the colours, the free space of the hooks' build.
-const std::vector<std::string> kChangingSettings = {"NO_COLOR", "DOS_FREE_SPACE"};
-
-// The test's own environment without those settings.
-std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
-  std::vector<std::string> result;
-  for (char** entry = environ; *entry; ++entry) {
-    std::string text = *entry;
-    const std::string name = text.substr(0, text.find('='));
-    if (std::find(kChangingSettings.begin(), kChangingSettings.end(), name) != kChangingSettings.end()) continue;
-    result.push_back(text);
-  }
-  result.insert(result.end(), extra.begin(), extra.end());
-  return result;
-}
 
 [[noreturn]] void ExecIn(const fs::path& binary, const fs::path& folder, const std::vector<std::string>& environment) {
   std::vector<char*> envp;
@@ -62,14 +43,11 @@ void Require(bool ok, const char* what) {
 
 }  // namespace
 
-ChildOptions PatcherOptions(const TempFolder& folder, const std::string& key) {
-  return {.unset = kChangingSettings, .input = key, .output = "-", .directory = folder.path().string()};
-}
-
 PtySession::PtySession(const fs::path& binary, const fs::path& folder, std::vector<std::string> environment) {
   Require(openpty(&master_, &slave_, nullptr, nullptr, nullptr) == 0, "openpty");
   initialMode_ = SlaveMode();
-  std::vector<std::string> childEnvironment = ChildEnvironment(environment);
+  const std::vector<std::string> childEnvironment =
+      ChildEnvironment({.set = std::move(environment), .unset = kPatcherChangingSettings});
   child_ = fork();
   Require(child_ >= 0, "fork");
   if (child_ == 0) {

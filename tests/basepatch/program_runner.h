@@ -12,11 +12,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
-
-// Options for RunPiped (tests/support/child_process.h): the patcher in
-// `folder`, `key` on its standard input and its standard output on a pipe,
-// without the settings that would change what it shows or finds.
-ChildOptions PatcherOptions(const TempFolder& folder, const std::string& key);
+#include "tests/support/patcher_options.h"
 
 // How a program in a pseudo-terminal ended, and what it wrote there.
 struct ProgramEnd {

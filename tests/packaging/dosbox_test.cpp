@@ -2,14 +2,10 @@
 // writes beside INTRO.EXE, and one run of it on an X server of the test's
 // own, with keys typed as a user types them.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -18,6 +14,9 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/files.h"
+#include "tests/support/text_screen.h"
+#include "tests/support/xvfb.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -25,11 +24,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const fs::path kDosFolder = DOS_OUTPUT_DIR;
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 struct Configuration {
   std::map<std::string, std::string> settings;  // "section.name": value
@@ -58,7 +52,7 @@ std::vector<std::string> Autoexec(const fs::path& mounted) {
 }
 
 TEST(DosBoxConfiguration, OpensLikeTheWindowAndStaysAtThePromptBesideBothPrograms) {
-  Configuration conf = Parse(ReadText(kDosFolder / "dosbox.conf"));
+  Configuration conf = Parse(ReadBytes(kDosFolder / "dosbox.conf"));
   const std::map<std::string, std::string> expected = {
       {"sdl.windowresolution", "960x720"}, {"sdl.output", "openglnb"},
       {"render.aspect", "true"}, {"cpu.cycles", "fixed 20000"}};
@@ -70,32 +64,12 @@ TEST(DosBoxConfiguration, OpensLikeTheWindowAndStaysAtThePromptBesideBothProgram
 class DosBoxWindow : public testing::Test {
  protected:
   void SetUp() override {
-    work_ = fs::temp_directory_path() / ("dosbox_window_test_" + std::to_string(getpid()));
-    fs::remove_all(work_);
     fs::create_directories(work_ / "c");
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    xvfb_ = StartChild({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                       {.output = (work_ / "xvfb.log").string(), .inheritedFd = fds[1]});
-    close(fds[1]);
-    std::string number;
-    pollfd wait{fds[0], POLLIN, 0};
-    char c;
-    while (xvfb_ > 0 && poll(&wait, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) GTEST_SKIP() << "no X server could be started (Xvfb from Debian's xvfb)";
-    display_ = ":" + number;
-    // The server names its display a moment before it takes clients.
-    for (auto limit = std::chrono::steady_clock::now() + 10s;
-         RunChild({"xdotool", "getdisplaygeometry"}, {.set = {"DISPLAY=" + display_}, .output = "/dev/null", .errors = "/dev/null"}) != 0 &&
-         std::chrono::steady_clock::now() < limit;)
-      std::this_thread::sleep_for(50ms);
+    display_ = xvfb_.Start("1280x1024x24", work_ / "xvfb.log");
   }
 
   void TearDown() override {
     if (dosbox_ > 0) StopChild(dosbox_);
-    if (xvfb_ > 0) StopChild(xvfb_);
-    fs::remove_all(work_);
   }
 
   // The build's configuration on a copy of its folder, with SCREEN.COM
@@ -105,14 +79,15 @@ class DosBoxWindow : public testing::Test {
     for (const char* program : {"INTRO.EXE", "BASEPTCH.EXE"})
       fs::copy_file(kDosFolder / program, work_ / "c" / program, overwrite);
     fs::copy_file(SCREEN_DUMP_COM, work_ / "c" / "SCREEN.COM", overwrite);
-    std::string conf = ReadText(kDosFolder / "dosbox.conf");
+    std::string conf = ReadBytes(kDosFolder / "dosbox.conf");
     const std::string mount = Autoexec(kDosFolder)[1];
     ASSERT_NE(conf.find(mount), std::string::npos);
     conf.replace(conf.find(mount), mount.size(), Autoexec(work_ / "c")[1]);
-    std::ofstream(work_ / "dosbox.conf") << conf;
+    WriteBytes(work_ / "dosbox.conf", conf);
     // HOME is the test's folder: DOSBox writes its own settings file there.
     dosbox_ = StartChild({DOSBOX, "-conf", (work_ / "dosbox.conf").string()},
-                         {.set = {"DISPLAY=" + display_, "HOME=" + work_.string(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"},
+                         {.set = {"DISPLAY=" + display_, "HOME=" + work_.path().string(), "SDL_AUDIODRIVER=dummy",
+                                  "SDL_VIDEODRIVER=x11"},
                           .output = (work_ / "dosbox.log").string()});
     ASSERT_GT(dosbox_, 0);
   }
@@ -121,7 +96,7 @@ class DosBoxWindow : public testing::Test {
     arguments.insert(arguments.begin(), "xdotool");
     fs::path output = work_ / "xdotool.txt";
     RunChild(arguments, {.set = {"DISPLAY=" + display_}, .output = output.string()});
-    return ReadText(output);
+    return ReadBytes(output);
   }
 
   // DOSBox's window and its size, "WIDTHxHEIGHT"; empty while there is none.
@@ -157,18 +132,16 @@ class DosBoxWindow : public testing::Test {
     for (auto limit = std::chrono::steady_clock::now() + 30s;
          std::chrono::steady_clock::now() < limit && !(fs::exists(file) && fs::file_size(file) == 4000);)
       std::this_thread::sleep_for(100ms);
-    std::string cells = ReadText(file);
+    std::string cells = ReadBytes(file);
     std::vector<std::string> rows;
-    for (size_t row = 0; cells.size() == 4000 && row < 25; ++row) {
-      std::string text;
-      for (size_t column = 0; column < 80; ++column) text += cells[(row * 80 + column) * 2];
-      rows.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
-    }
+    for (int row = 1; cells.size() == 4000 && row <= 25; ++row)
+      rows.push_back(TextRow(reinterpret_cast<const uint8_t*>(cells.data()), row));
     return rows;
   }
 
-  fs::path work_;
-  pid_t xvfb_ = -1, dosbox_ = -1;
+  TempFolder work_;
+  Xvfb xvfb_;  // after the folder its log is in: stopped before the folder goes
+  pid_t dosbox_ = -1;
   std::string display_, window_;
 };
 
@@ -189,7 +162,7 @@ TEST_F(DosBoxWindow, ShowsTheIntroAt4To3ThenThePromptWhichExitLeaves) {
     if (ended) dosbox_ = -1;
     if (!ended && size != "960x720") break;
   }
-  ASSERT_EQ(size, "960x720") << ReadText(work_ / "dosbox.log");
+  ASSERT_EQ(size, "960x720") << ReadBytes(work_ / "dosbox.log");
   // On a busy machine a key can reach DOSBox before its window takes input:
   // pressed again while the intro still plays. One that lands at the prompt
   // only puts a blank before the command.

@@ -17,19 +17,6 @@ namespace {
 
 std::string NameOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
 
-std::vector<std::string> ChildEnvironment(const ChildOptions& options) {
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry; ++entry) {
-    const std::string name = NameOf(*entry);
-    const bool replaced =
-        std::any_of(options.set.begin(), options.set.end(), [&](const std::string& s) { return NameOf(s) == name; });
-    const bool dropped = std::find(options.unset.begin(), options.unset.end(), name) != options.unset.end();
-    if (!replaced && !dropped) environment.push_back(*entry);
-  }
-  environment.insert(environment.end(), options.set.begin(), options.set.end());
-  return environment;
-}
-
 std::vector<char*> Pointers(const std::vector<std::string>& strings) {
   std::vector<char*> pointers;
   for (const std::string& s : strings) pointers.push_back(const_cast<char*>(s.c_str()));
@@ -93,13 +80,26 @@ std::string ReadToEnd(int fd) {
   return bytes;
 }
 
-int WaitForEnd(pid_t pid) {
+int WaitForEnd(pid_t pid, rusage* usage = nullptr) {
   int status = 0;
-  waitpid(pid, &status, 0);
+  wait4(pid, &status, 0, usage);
   return ExitCodeOf(status);
 }
 
 }  // namespace
+
+std::vector<std::string> ChildEnvironment(const ChildOptions& options) {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string name = NameOf(*entry);
+    const bool replaced =
+        std::any_of(options.set.begin(), options.set.end(), [&](const std::string& s) { return NameOf(s) == name; });
+    const bool dropped = std::find(options.unset.begin(), options.unset.end(), name) != options.unset.end();
+    if (!replaced && !dropped) environment.push_back(*entry);
+  }
+  environment.insert(environment.end(), options.set.begin(), options.set.end());
+  return environment;
+}
 
 pid_t StartChild(const std::vector<std::string>& argv, const ChildOptions& options) {
   return Spawn(argv, options, -1, -1);
@@ -123,6 +123,11 @@ void StopChild(pid_t pid) {
 int RunChild(const std::vector<std::string>& argv, const ChildOptions& options) {
   const pid_t pid = StartChild(argv, options);
   return pid < 0 ? -1 : WaitForEnd(pid);
+}
+
+int RunChildMeasured(const std::vector<std::string>& argv, rusage& usage, const ChildOptions& options) {
+  const pid_t pid = StartChild(argv, options);
+  return pid < 0 ? -1 : WaitForEnd(pid, &usage);
 }
 
 PipedRun RunPiped(const std::vector<std::string>& argv, const ChildOptions& options) {

@@ -2,6 +2,7 @@
 // to start them, with the environment changed and the output in a file.
 #pragma once
 #include <stdint.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -21,6 +22,9 @@ struct ChildOptions {
   int inheritedFd = -1;                        // a descriptor the child keeps open
 };
 
+// The test's own environment changed as `options` says (`set` and `unset`),
+// for a program started another way (in a pseudo-terminal).
+std::vector<std::string> ChildEnvironment(const ChildOptions& options);
 // Starts argv[0], found on the PATH when it holds no slash; -1 when it cannot start.
 pid_t StartChild(const std::vector<std::string>& argv, const ChildOptions& options = {});
 // Its exit code (128 + the signal's number when a signal ended it), or
@@ -30,6 +34,8 @@ std::optional<int> WaitForChild(pid_t pid, std::chrono::milliseconds limit);
 void StopChild(pid_t pid);
 // Starts the program and waits for its end: its exit code as above, -1 when it could not start.
 int RunChild(const std::vector<std::string>& argv, const ChildOptions& options = {});
+// RunChild, with the child's own resources (its peak memory among them) in `usage`.
+int RunChildMeasured(const std::vector<std::string>& argv, rusage& usage, const ChildOptions& options = {});
 
 struct PipedRun {
   int exitCode = -1;   // as RunChild's

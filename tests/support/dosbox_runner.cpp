@@ -6,6 +6,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
+#include "tests/support/text_screen.h"
 
 namespace {
 
@@ -43,10 +44,16 @@ std::string Configuration(const DosBoxJob& job, const fs::path& drive) {
 
 std::string DosBoxRun::File(const std::string& name) const { return ReadBytes(folder / "c" / name); }
 
+fs::path FreshRunFolder(const fs::path& runs, const std::string& name) {
+  const fs::path folder = runs / name;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
 DosBoxRun RunDosBox(const DosBoxJob& job, const fs::path& runs) {
   DosBoxRun run;
-  run.folder = runs / job.name;
-  fs::remove_all(run.folder);
+  run.folder = FreshRunFolder(runs, job.name);
   fs::path drive = run.folder / "c";
   fs::create_directories(drive);
   for (const fs::path& file : job.files) fs::copy_file(file, drive / file.filename());
@@ -79,11 +86,7 @@ DosDump ParseDosDump(const std::string& bytes) {
   return dump;
 }
 
-std::string DosDump::Row(int row) const {
-  std::string line;
-  for (int column = 0; column < 80; ++column) line += static_cast<char>(text[((row - 1) * 80 + column) * 2]);
-  return line.substr(0, line.find_last_not_of(' ') + 1);
-}
+std::string DosDump::Row(int row) const { return TextRow(text.data(), row); }
 
 std::string DosDump::Screen() const {
   std::string screen;

@@ -26,7 +26,9 @@ struct DosBoxRun {
   std::string File(const std::string& name) const;  // empty when missing
 };
 
-// Each run gets a fresh folder `runs`/job.name, left behind to look at.
+// A fresh, empty folder `runs`/name, left behind to look at.
+std::filesystem::path FreshRunFolder(const std::filesystem::path& runs, const std::string& name);
+// Each run gets a fresh folder `runs`/job.name.
 DosBoxRun RunDosBox(const DosBoxJob& job, const std::filesystem::path& runs);
 
 // The machine state that the test build writes: the host's dump layout.

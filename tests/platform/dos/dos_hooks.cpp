@@ -125,6 +125,11 @@ void WriteFar(uint16_t handle, uint16_t segment, uint16_t offset, uint16_t count
                : "memory", "cc");
 }
 
+// Bytes of the data segment: a variable, an array on the stack.
+void WriteNear(uint16_t handle, const void* data, uint16_t count) {
+  WriteFar(handle, dos_data_segment, static_cast<uint16_t>(reinterpret_cast<uint32_t>(data)), count);
+}
+
 void CloseFile(uint16_t handle) {
   Registers r;
   r.ax = 0x3E00;
@@ -213,18 +218,18 @@ void WriteMachineState(const char* name) {
   uint16_t file = CreateFile(name);
   if (file == 0) return;
   uint8_t mode = BiosDataReadByte(0x49);
-  WriteFar(file, dos_data_segment, static_cast<uint16_t>(reinterpret_cast<uint32_t>(&mode)), 1);
+  WriteNear(file, &mode, 1);
   OutByte(kDacReadIndexPort, 0);
   uint8_t dac[48];
   for (uint16_t done = 0; done < 768; done += sizeof dac) {
     for (uint8_t& component : dac) component = InByte(kDacDataPort);
-    WriteFar(file, dos_data_segment, static_cast<uint16_t>(reinterpret_cast<uint32_t>(dac)), sizeof dac);
+    WriteNear(file, dac, sizeof dac);
   }
   WriteFar(file, 0xA000, 0x0000, 0x8000);
   WriteFar(file, 0xA000, 0x8000, 0x8000);
   WriteFar(file, mode == 7 ? 0xB000 : 0xB800, 0, 4000);  // the monochrome buffer in mode 7
   uint8_t cursor[2] = {static_cast<uint8_t>(BiosDataReadByte(0x50) + 1), static_cast<uint8_t>(BiosDataReadByte(0x51) + 1)};
-  WriteFar(file, dos_data_segment, static_cast<uint16_t>(reinterpret_cast<uint32_t>(cursor)), 2);
+  WriteNear(file, cursor, 2);
   CloseFile(file);
 }
 
@@ -285,7 +290,7 @@ void MeasureDelay() {
   ticks[1] = static_cast<uint16_t>(BiosDataReadWord(0x6C) - start);
   uint16_t file = CreateFile("DELAY.LOG");
   if (file == 0) return;
-  WriteFar(file, dos_data_segment, static_cast<uint16_t>(reinterpret_cast<uint32_t>(ticks)), sizeof ticks);
+  WriteNear(file, ticks, sizeof ticks);
   CloseFile(file);
 }
 
@@ -303,7 +308,7 @@ void WritePassLog() {
   uint16_t file = CreateFile("PASS.LOG");
   if (file == 0) return;
   uint16_t depths[2] = {StackDepth(dos_stack_bottom, dos_stack_top), StackDepth(dos_tick_stack, dos_tick_stack_top)};
-  WriteFar(file, dos_data_segment, static_cast<uint16_t>(reinterpret_cast<uint32_t>(depths)), sizeof depths);
+  WriteNear(file, depths, sizeof depths);
   WriteFar(file, gPassLogSegment, 0, static_cast<uint16_t>(gPasses * 4));
   CloseFile(file);
 }
@@ -311,7 +316,7 @@ void WritePassLog() {
 void WriteFmLog() {
   uint16_t file = CreateFile("FM.LOG");
   if (file == 0) return;
-  WriteFar(file, dos_data_segment, static_cast<uint16_t>(reinterpret_cast<uint32_t>(&gFadeTick)), 2);
+  WriteNear(file, &gFadeTick, 2);
   WriteFar(file, gFmLogSegment, 0, static_cast<uint16_t>(gFmWrites * 4));
   CloseFile(file);
 }
@@ -340,7 +345,7 @@ uint32_t ReadVector(uint8_t number) {
 void WriteCommitLog() {
   uint16_t file = CreateFile("COMMIT.LOG");
   if (file == 0) return;
-  WriteFar(file, dos_data_segment, static_cast<uint16_t>(reinterpret_cast<uint32_t>(&gCommits)), 1);
+  WriteNear(file, &gCommits, 1);
   CloseFile(file);
 }
 
@@ -348,7 +353,7 @@ void WriteVectorLog() {
   uint16_t file = CreateFile("VEC.LOG");
   if (file == 0) return;
   uint32_t vectors[4] = {gStartVectors[0], gStartVectors[1], ReadVector(0x1B), ReadVector(0x1C)};
-  WriteFar(file, dos_data_segment, static_cast<uint16_t>(reinterpret_cast<uint32_t>(vectors)), sizeof vectors);
+  WriteNear(file, vectors, sizeof vectors);
   CloseFile(file);
 }
 

@@ -444,9 +444,7 @@ TEST(Patcher, OnAFloppyImageTheFirstAndTheLastRecordArePatched) {
   for (int number : {1, 8}) {
     SCOPED_TRACE(number);
     const std::string name = "patch_floppy_" + std::to_string(number);
-    fs::path folder = fs::path(RUNS_DIR) / (name + "_image");
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const fs::path folder = FreshRunFolder(RUNS_DIR, name + "_image");
     const fs::path image = folder / "floppy.img", file = folder / "BASE.DAT";
     WriteBytes(file, kEightRecords);
     ASSERT_EQ(RunTool({MKFS_FAT, "-C", image.string(), "1440"}), 0);
@@ -468,9 +466,7 @@ TEST(Patcher, OnAFloppyImageTheFirstAndTheLastRecordArePatched) {
 }
 
 TEST(Patcher, DiskThatFillsDuringTheCopyIsError101AndNothingChanges) {
-  fs::path folder = fs::path(RUNS_DIR) / "patch_disk_full_image";
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const fs::path folder = FreshRunFolder(RUNS_DIR, "patch_disk_full_image");
   const std::string base = RandomBytes(8 * 296, 13);
   fs::path image = FullFloppy(folder, base);
   DosBoxJob job;

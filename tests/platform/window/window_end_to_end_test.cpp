@@ -6,9 +6,7 @@
 // After GoogleTest: Xlib's macros (None, Bool) would break its headers.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <poll.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -23,6 +21,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
 #include "tests/support/png_picture.h"
+#include "tests/support/xvfb.h"
 
 namespace {
 
@@ -111,25 +110,14 @@ bool Lit(const Picture& picture) {
 class WindowedIntro : public testing::Test {
  protected:
   void SetUp() override {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    xvfb_ = StartChild({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                       {.output = (work_ / "xvfb.log").string(), .inheritedFd = fds[1]});
-    close(fds[1]);
-    std::string number;
-    pollfd wait{fds[0], POLLIN, 0};
-    char c;
-    while (xvfb_ > 0 && poll(&wait, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) GTEST_SKIP() << "no X server could be started (Xvfb from Debian's xvfb)";
-    display_ = ":" + number;
+    display_ = xvfb_.Start("1024x768x24", work_ / "xvfb.log");
+    if (display_.empty()) return;
     x_ = XOpenDisplay(display_.c_str());
     ASSERT_NE(x_, nullptr);
   }
 
   void TearDown() override {
     if (x_) XCloseDisplay(x_);
-    if (xvfb_ > 0) StopChild(xvfb_);
   }
 
   // The headless run's pictures of the retraces compared at each moment.
@@ -218,7 +206,7 @@ class WindowedIntro : public testing::Test {
   }
 
   TempFolder work_;
-  pid_t xvfb_ = -1;
+  Xvfb xvfb_;  // after the folder its log is in: stopped before the folder goes
   std::string display_;
   Display* x_ = nullptr;
   Window window_ = 0;
