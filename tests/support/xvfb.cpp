@@ -1,10 +1,10 @@
 #include "tests/support/xvfb.h"
 
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "tests/support/child_process.h"
@@ -13,24 +13,25 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The number the server writes on `fd` once it has chosen its display, up
-// to the line's end; empty when it writes none within 10 s.
-std::string DisplayNumber(int fd) {
-  std::string number;
-  pollfd wait{fd, POLLIN, 0};
-  char c;
-  while (poll(&wait, 1, 10000) == 1 && read(fd, &c, 1) == 1 && c != '\n') number += c;
-  return number;
+// Xvfb's -displayfd takes no lock for the display it picks, so two servers
+// started at once on a busy machine could pick the same one. A display
+// named on the command line is locked by the server (/tmp/.XN-lock, holding
+// its pid), and a second server for it ends at once: so each test asks for
+// a display of its own choosing, and the one it gets is the one whose lock
+// holds its server's pid.
+constexpr int kFirstDisplay = 100, kDisplayChoices = 400, kTries = 40;
+
+std::filesystem::path LockFile(int display) { return "/tmp/.X" + std::to_string(display) + "-lock"; }
+
+pid_t LockHolder(int display) {
+  std::ifstream lock(LockFile(display));
+  long pid = 0;
+  return lock >> pid ? static_cast<pid_t>(pid) : -1;
 }
 
-// The server names its display a moment before it takes clients: on a busy
-// machine a program started at once found no display.
-void WaitUntilItTakesClients(const std::string& display) {
-  for (auto limit = std::chrono::steady_clock::now() + 10s;
-       RunChild({"xdotool", "getdisplaygeometry"},
-                {.set = {"DISPLAY=" + display}, .output = "/dev/null", .errors = "/dev/null"}) != 0 &&
-       std::chrono::steady_clock::now() < limit;)
-    std::this_thread::sleep_for(50ms);
+bool TakesClients(const std::string& display) {
+  return RunChild({"xdotool", "getdisplaygeometry"},
+                  {.set = {"DISPLAY=" + display}, .output = "/dev/null", .errors = "/dev/null"}) == 0;
 }
 
 // GTEST_SKIP returns from the function it is in.
@@ -39,24 +40,22 @@ void Skip() { GTEST_SKIP() << "no X server could be started (Xvfb from Debian's 
 }  // namespace
 
 std::string Xvfb::Start(const std::string& screen, const std::filesystem::path& log) {
-  int fds[2];
-  if (pipe(fds) != 0) {
-    ADD_FAILURE() << "no pipe for the X server's display number";
-    return "";
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    int display = kFirstDisplay + (getpid() + attempt) % kDisplayChoices;
+    if (std::filesystem::exists(LockFile(display))) continue;
+    const std::string name = ":" + std::to_string(display);
+    pid_ = StartChild({"Xvfb", name, "-screen", "0", screen, "-nolisten", "tcp"}, {.output = log.string()});
+    for (auto limit = std::chrono::steady_clock::now() + 10s; pid_ > 0 && std::chrono::steady_clock::now() < limit;
+         std::this_thread::sleep_for(50ms)) {
+      if (WaitForChild(pid_, 0ms)) pid_ = -1;  // another server has the display
+      else if (LockHolder(display) == pid_ && TakesClients(name)) return name;
+    }
+    if (pid_ > 0) StopChild(pid_);
+    pid_ = -1;
   }
-  pid_ = StartChild({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"},
-                    {.output = log.string(), .inheritedFd = fds[1]});
-  close(fds[1]);
-  std::string number = pid_ > 0 ? DisplayNumber(fds[0]) : "";
-  close(fds[0]);
-  if (number.empty()) {
-    Skip();
-    return "";
-  }
-  WaitUntilItTakesClients(":" + number);
-  return ":" + number;
+  Skip();
+  return "";
 }
-
 Xvfb::~Xvfb() {
   if (pid_ > 0) StopChild(pid_);
 }
