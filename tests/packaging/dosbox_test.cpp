@@ -85,6 +85,7 @@ class DosBoxWindow : public testing::Test {
     conf.replace(conf.find(mount), mount.size(), Autoexec(work_ / "c")[1]);
     WriteBytes(work_ / "dosbox.conf", conf);
     // HOME is the test's folder: DOSBox writes its own settings file there.
+    // Only X11: without a display DOSBox would draw on the terminal instead.
     dosbox_ = StartChild({DOSBOX, "-conf", (work_ / "dosbox.conf").string()},
                          {.set = {"DISPLAY=" + display_, "HOME=" + work_.path().string(), "SDL_AUDIODRIVER=dummy",
                                   "SDL_VIDEODRIVER=x11"},
@@ -150,18 +151,8 @@ class DosBoxWindow : public testing::Test {
 // aspect correction, 960x600), the line on leaving is under the intro's
 // start, and the prompt takes a command; EXIT ends DOSBox.
 TEST_F(DosBoxWindow, ShowsTheIntroAt4To3ThenThePromptWhichExitLeaves) {
-  // With many X servers coming and going on a busy machine, DOSBox now and
-  // then finds no display at its first start ("Can't init SDL"; only X11 is
-  // allowed, so that it ends instead of drawing on the terminal): started
-  // again, it does.
-  std::string size;
-  for (int start = 0; start < 3 && size != "960x720"; ++start) {
-    StartDosBox();
-    bool ended = false;
-    size = WaitForSize([&](const std::string& size) { return size == "960x720" || (ended = WaitForChild(dosbox_, 0ms).has_value()); });
-    if (ended) dosbox_ = -1;
-    if (!ended && size != "960x720") break;
-  }
+  StartDosBox();
+  std::string size = WaitForSize([](const std::string& size) { return size == "960x720"; });
   ASSERT_EQ(size, "960x720") << ReadBytes(work_ / "dosbox.log");
   // On a busy machine a key can reach DOSBox before its window takes input:
   // pressed again while the intro still plays. One that lands at the prompt
