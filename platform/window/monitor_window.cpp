@@ -64,6 +64,24 @@ void MarkChangedGraphicsRows(const std::vector<uint8_t>& now, const std::vector<
   }
 }
 
+// Each of a row's pixels `across` times; the usual factors spelt out, so
+// that a pixel's copies are stored at once.
+template <int kAcross>
+void RepeatAcross(const uint32_t* in, int width, uint32_t* out) {
+  for (int x = 0; x < width; ++x)
+    for (int i = 0; i < kAcross; ++i) out[x * kAcross + i] = in[x];
+}
+
+void RepeatAcross(const uint32_t* in, int width, int across, uint32_t* out) {
+  switch (across) {
+    case 2: return RepeatAcross<2>(in, width, out);
+    case 3: return RepeatAcross<3>(in, width, out);
+    case 4: return RepeatAcross<4>(in, width, out);
+    default:
+      for (int x = 0; x < width; ++x) std::fill_n(out + static_cast<ptrdiff_t>(x) * across, across, in[x]);
+  }
+}
+
 // Mesa's rasterisers on the CPU (a host without a GPU) draw a scaled GL
 // frame at several times the cost of the software renderer's blit. Asked of
 // the renderer's current context.
@@ -177,7 +195,7 @@ bool MonitorWindow::MakePicture(const Machine& machine, bool blinkOn) {
   }
   IndexedFrame frame;
   RgbImage text;
-  uint32_t palette[256];
+  uint32_t palette[256], picked[kTextColumns * 9];  // picked: a row at the picture's own width
   if (graphics) {
     frame = CaptureGraphicsFrame(machine);
     for (int i = 0; i < 256; ++i) palette[i] = Pack(&frame.palette[i * 3]);
@@ -194,10 +212,10 @@ bool MonitorWindow::MakePicture(const Machine& machine, bool blinkOn) {
     for (int row = y; row < end; ++row) {
       uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(row - y) * pitch);
       const uint8_t* indices = frame.pixels.data() + static_cast<size_t>(row) * width;
-      for (int x = 0; x < width; ++x) {
-        uint32_t pixel = graphics ? palette[indices[x]] : Pack(text.At(x, row));
-        for (int i = 0; i < across; ++i) *out++ = pixel;
-      }
+      uint32_t* converted = across == 1 ? out : picked;
+      if (graphics) for (int x = 0; x < width; ++x) converted[x] = palette[indices[x]];
+      else for (int x = 0; x < width; ++x) converted[x] = Pack(text.At(x, row));
+      if (across > 1) RepeatAcross(picked, width, across, out);
     }
     if (end > y) SDL_UnlockTexture(texture_);
     y = end + 1;
