@@ -64,21 +64,22 @@ void MarkChangedGraphicsRows(const std::vector<uint8_t>& now, const std::vector<
   }
 }
 
-// Each of a row's pixels `across` times; the usual factors spelt out, so
-// that a pixel's copies are stored at once.
-template <int kAcross>
-void RepeatAcross(const uint32_t* in, int width, uint32_t* out) {
-  for (int x = 0; x < width; ++x)
-    for (int i = 0; i < kAcross; ++i) out[x * kAcross + i] = in[x];
+// A row of the picture into the texture, each pixel `across` times; the
+// usual factors spelt out, so that a pixel's copies are stored at once.
+template <int kAcross, typename PixelAt>
+void PutRow(uint32_t* out, int width, PixelAt pixelAt) {
+  for (int x = 0; x < width; ++x) std::fill_n(out + static_cast<ptrdiff_t>(x) * kAcross, kAcross, pixelAt(x));
 }
 
-void RepeatAcross(const uint32_t* in, int width, int across, uint32_t* out) {
+template <typename PixelAt>
+void PutRow(uint32_t* out, int width, int across, PixelAt pixelAt) {
   switch (across) {
-    case 2: return RepeatAcross<2>(in, width, out);
-    case 3: return RepeatAcross<3>(in, width, out);
-    case 4: return RepeatAcross<4>(in, width, out);
+    case 1: return PutRow<1>(out, width, pixelAt);
+    case 2: return PutRow<2>(out, width, pixelAt);
+    case 3: return PutRow<3>(out, width, pixelAt);
+    case 4: return PutRow<4>(out, width, pixelAt);
     default:
-      for (int x = 0; x < width; ++x) std::fill_n(out + static_cast<ptrdiff_t>(x) * across, across, in[x]);
+      for (int x = 0; x < width; ++x) std::fill_n(out + static_cast<ptrdiff_t>(x) * across, across, pixelAt(x));
   }
 }
 
@@ -195,7 +196,7 @@ bool MonitorWindow::MakePicture(const Machine& machine, bool blinkOn) {
   }
   IndexedFrame frame;
   RgbImage text;
-  uint32_t palette[256], picked[kTextColumns * 9];  // picked: a row at the picture's own width
+  uint32_t palette[256];
   if (graphics) {
     frame = CaptureGraphicsFrame(machine);
     for (int i = 0; i < 256; ++i) palette[i] = Pack(&frame.palette[i * 3]);
@@ -212,10 +213,8 @@ bool MonitorWindow::MakePicture(const Machine& machine, bool blinkOn) {
     for (int row = y; row < end; ++row) {
       uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(row - y) * pitch);
       const uint8_t* indices = frame.pixels.data() + static_cast<size_t>(row) * width;
-      uint32_t* converted = across == 1 ? out : picked;
-      if (graphics) for (int x = 0; x < width; ++x) converted[x] = palette[indices[x]];
-      else for (int x = 0; x < width; ++x) converted[x] = Pack(text.At(x, row));
-      if (across > 1) RepeatAcross(picked, width, across, out);
+      if (graphics) PutRow(out, width, across, [&](int x) { return palette[indices[x]]; });
+      else PutRow(out, width, across, [&](int x) { return Pack(text.At(x, row)); });
     }
     if (end > y) SDL_UnlockTexture(texture_);
     y = end + 1;
