@@ -64,6 +64,25 @@ void MarkChangedGraphicsRows(const std::vector<uint8_t>& now, const std::vector<
   }
 }
 
+// A row of the picture into the texture, each pixel `across` times; the
+// usual factors spelt out, so that a pixel's copies are stored at once.
+template <int kAcross, typename PixelAt>
+void PutRow(uint32_t* out, int width, PixelAt pixelAt) {
+  for (int x = 0; x < width; ++x) std::fill_n(out + static_cast<ptrdiff_t>(x) * kAcross, kAcross, pixelAt(x));
+}
+
+template <typename PixelAt>
+void PutRow(uint32_t* out, int width, int across, PixelAt pixelAt) {
+  switch (across) {
+    case 1: return PutRow<1>(out, width, pixelAt);
+    case 2: return PutRow<2>(out, width, pixelAt);
+    case 3: return PutRow<3>(out, width, pixelAt);
+    case 4: return PutRow<4>(out, width, pixelAt);
+    default:
+      for (int x = 0; x < width; ++x) std::fill_n(out + static_cast<ptrdiff_t>(x) * across, across, pixelAt(x));
+  }
+}
+
 // Mesa's rasterisers on the CPU (a host without a GPU) draw a scaled GL
 // frame at several times the cost of the software renderer's blit. Asked of
 // the renderer's current context.
@@ -125,7 +144,8 @@ void MonitorWindow::Show(const Machine& machine, bool blinkOn) {
   CollectPictureInputs(machine, blinkOn, pictureInputs_);
   bool changed = pictureInputs_ != shownInputs_;
   if (!changed && !redraw_) return;
-  if (changed) {
+  bool refit = redraw_ && texture_ && AcrossFactor(textureWidth_ / across_) != across_;
+  if (changed || refit) {
     if (!MakePicture(machine, blinkOn)) return;
     shownInputs_.swap(pictureInputs_);
   }
@@ -144,16 +164,29 @@ void MonitorWindow::SetTitle(const std::string& title) {
   SDL_SetWindowTitle(window_, title.c_str());
 }
 
+// The software renderer takes the picture at the window's width when that
+// is a whole multiple of the picture's, each pixel repeated across as it
+// converts: the rows then reach the window by copies alone, without SDL's
+// stretch, which costs several times as much a pixel. Any other width is
+// stretched by SDL; a GPU takes the picture at its own size.
+int MonitorWindow::AcrossFactor(int pictureWidth) const {
+  int width = 0, height = 0;
+  if (!keepsTarget_ || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return 1;
+  int shown = FitMonitorPicture(width, height).width;
+  return shown >= pictureWidth && shown % pictureWidth == 0 ? shown / pictureWidth : 1;
+}
+
 // Only the rows that changed are made and go to the texture, straight into
 // its memory. The text screen changes seldom: it is made whole.
 bool MonitorWindow::MakePicture(const Machine& machine, bool blinkOn) {
   bool graphics = InGraphicsMode(machine);
   int width = graphics ? IndexedFrame::kWidth : kTextColumns * 9, height = graphics ? IndexedFrame::kHeight : kTextRows * 16;
-  if (!texture_ || width != textureWidth_ || height != textureHeight_) {
+  int across = AcrossFactor(width);
+  if (!texture_ || width * across != textureWidth_ || height != textureHeight_) {
     if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+    texture_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, width * across, height);
     if (!texture_) return false;
-    textureWidth_ = width, textureHeight_ = height;
+    textureWidth_ = width * across, textureHeight_ = height, across_ = across;
     changedRows_.assign(static_cast<size_t>(height), true);
     redraw_ = true;
   } else if (graphics) {
@@ -173,15 +206,15 @@ bool MonitorWindow::MakePicture(const Machine& machine, bool blinkOn) {
   for (int y = 0; y < height;) {
     int end = y;
     while (end < height && changedRows_[end]) ++end;
-    SDL_Rect band{0, y, width, end - y};
+    SDL_Rect band{0, y, textureWidth_, end - y};
     void* pixels = nullptr;
     int pitch = 0;
     if (end > y && SDL_LockTexture(texture_, &band, &pixels, &pitch) != 0) return false;
     for (int row = y; row < end; ++row) {
       uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(row - y) * pitch);
       const uint8_t* indices = frame.pixels.data() + static_cast<size_t>(row) * width;
-      if (graphics) for (int x = 0; x < width; ++x) out[x] = palette[indices[x]];
-      else for (int x = 0; x < width; ++x) out[x] = Pack(text.At(x, row));
+      if (graphics) PutRow(out, width, across, [&](int x) { return palette[indices[x]]; });
+      else PutRow(out, width, across, [&](int x) { return Pack(text.At(x, row)); });
     }
     if (end > y) SDL_UnlockTexture(texture_);
     y = end + 1;
@@ -210,35 +243,47 @@ void MonitorWindow::Present() {
   redraw_ = false;
 }
 
-// The software renderer scales pixel by pixel. Scaled across first, into a
-// texture of the picture's rows at the window's width, each row is then
-// copied unscaled to each window row whose centre lies over it: a scale of
-// 3.6 rows takes one row's scaling and a few row copies, at about half the
-// cost of scaling every window row.
+// The software renderer scales pixel by pixel. The picture's rows at the
+// window's width (the texture itself when it has that width, else stretched
+// across into a texture of that width) are copied unscaled to each window
+// row whose centre lies over them: a scale of 3.6 rows takes a few row
+// copies, at a fraction of the cost of stretching every window row.
 void MonitorWindow::DrawChangedRows(PictureRect rect) {
-  if (!rows_ || rect.width != rowsWidth_ || textureHeight_ != rowsHeight_) {
-    if (rows_) SDL_DestroyTexture(rows_);
-    rows_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, rect.width, textureHeight_);
-    if (!rows_) return;
-    rowsWidth_ = rect.width, rowsHeight_ = textureHeight_;
-    redraw_ = true;
-  }
+  SDL_Texture* rows = textureWidth_ == rect.width ? texture_ : StretchedRows(rect.width);
+  if (!rows) return;
   if (redraw_) changedRows_.assign(changedRows_.size(), true);
-  SDL_SetRenderTarget(renderer_, rows_);
-  for (int y = 0; y < textureHeight_;) {
-    int end = y;
-    while (end < textureHeight_ && changedRows_[end]) ++end;
-    SDL_Rect source{0, y, textureWidth_, end - y}, target{0, y, rect.width, end - y};
-    if (end > y) SDL_RenderCopy(renderer_, texture_, &source, &target);
-    y = end + 1;
-  }
-  SDL_SetRenderTarget(renderer_, nullptr);
+  if (rows == rows_) StretchChangedRows(rect.width);
   for (int row = 0; row < textureHeight_; ++row) {
     if (!changedRows_[row]) continue;
     SDL_Rect source{0, row, rect.width, 1};
     for (int y = FirstTargetRow(row, textureHeight_, rect.height); y < FirstTargetRow(row + 1, textureHeight_, rect.height); ++y) {
       SDL_Rect target{rect.x, rect.y + y, rect.width, 1};
-      SDL_RenderCopy(renderer_, rows_, &source, &target);
+      SDL_RenderCopy(renderer_, rows, &source, &target);
     }
   }
+}
+
+// The texture of the picture's rows at the window's width, made anew (and
+// the window redrawn) when either changed size.
+SDL_Texture* MonitorWindow::StretchedRows(int width) {
+  if (!rows_ || width != rowsWidth_ || textureHeight_ != rowsHeight_) {
+    if (rows_) SDL_DestroyTexture(rows_);
+    rows_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width, textureHeight_);
+    if (!rows_) return nullptr;
+    rowsWidth_ = width, rowsHeight_ = textureHeight_;
+    redraw_ = true;
+  }
+  return rows_;
+}
+
+void MonitorWindow::StretchChangedRows(int width) {
+  SDL_SetRenderTarget(renderer_, rows_);
+  for (int y = 0; y < textureHeight_;) {
+    int end = y;
+    while (end < textureHeight_ && changedRows_[end]) ++end;
+    SDL_Rect source{0, y, textureWidth_, end - y}, target{0, y, width, end - y};
+    if (end > y) SDL_RenderCopy(renderer_, texture_, &source, &target);
+    y = end + 1;
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
 }
