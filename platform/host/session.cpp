@@ -236,8 +236,7 @@ void Session::CloseWav(WavRecorder& wav) {
   double seconds = static_cast<double>(wav.Frames()) / kFmSampleRate;
   bool capture = &wav == &keyWav_;
   if (!wav.Close(reason)) return ReportFailure(path, reason, capture);
-  if (capture) captureNote_ = "wrote " + path;
-  if (capture || showsProgress_) SayWritten(path, seconds);
+  RecordingWritten(path, seconds, capture);
 }
 
 void Session::CloseVideo(VideoRecorder& video) {
@@ -246,12 +245,14 @@ void Session::CloseVideo(VideoRecorder& video) {
   double seconds = video.Seconds();
   bool capture = &video == &keyVideo_;
   if (!video.Close(reason)) return ReportFailure(path, reason, capture);
-  if (capture) captureNote_ = "wrote " + path;
-  if (capture || showsProgress_) SayWritten(path, seconds);
+  RecordingWritten(path, seconds, capture);
 }
 
-void Session::SayWritten(const std::string& path, double seconds) {
-  Say("wrote %s (%.1f s, %.1f MB)", OneLine(path).c_str(), seconds, Megabytes(path));
+// A key's recording is reported in a line and the title; the run's own only
+// where a headless recording shows its progress.
+void Session::RecordingWritten(const std::string& path, double seconds, bool capture) {
+  if (capture) captureNote_ = "wrote " + path;
+  if (capture || showsProgress_) Say("wrote %s (%.1f s, %.1f MB)", OneLine(path).c_str(), seconds, Megabytes(path));
 }
 
 // "recording 1:23 of 47:33 at most, 9.8x real time, 12.3 MB": the virtual

@@ -64,7 +64,7 @@ class Session : public MachineObserver {
   void CloseWav(WavRecorder& wav);
   void CloseVideo(VideoRecorder& video);
   void ShowRecordingProgress();
-  void SayWritten(const std::string& path, double seconds);
+  void RecordingWritten(const std::string& path, double seconds, bool capture);
   // An output's failure: the end of the run for the run's own outputs, a
   // line and a note for a capture of a key.
   void ReportFailure(const std::string& file, const std::string& reason, bool capture);
