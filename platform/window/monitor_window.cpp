@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "platform/host/viewer_picture.h"
 #include "platform/machine/machine.h"
@@ -81,6 +82,20 @@ void PutRow(uint32_t* out, int width, int across, PixelAt pixelAt) {
     default:
       for (int x = 0; x < width; ++x) std::fill_n(out + static_cast<ptrdiff_t>(x) * across, across, pixelAt(x));
   }
+}
+
+// Calls `band(first, end)` for each run of changed rows, first to end - 1,
+// until it returns false; false then.
+template <typename Band>
+bool ForEachChangedBand(const std::vector<bool>& changed, Band band) {
+  const int rows = static_cast<int>(changed.size());
+  for (int y = 0; y < rows;) {
+    int end = y;
+    while (end < rows && changed[end]) ++end;
+    if (end > y && !band(y, end)) return false;
+    y = end + 1;
+  }
+  return true;
 }
 
 // Mesa's rasterisers on the CPU (a host without a GPU) draw a scaled GL
@@ -203,23 +218,23 @@ bool MonitorWindow::MakePicture(const Machine& machine, bool blinkOn) {
   } else {
     text = RenderTextScreen(machine, blinkOn);
   }
-  for (int y = 0; y < height;) {
-    int end = y;
-    while (end < height && changedRows_[end]) ++end;
-    SDL_Rect band{0, y, textureWidth_, end - y};
+  return ForEachChangedBand(changedRows_, [&](int first, int end) {
+    SDL_Rect band{0, first, textureWidth_, end - first};
     void* pixels = nullptr;
     int pitch = 0;
-    if (end > y && SDL_LockTexture(texture_, &band, &pixels, &pitch) != 0) return false;
-    for (int row = y; row < end; ++row) {
-      uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(row - y) * pitch);
-      const uint8_t* indices = frame.pixels.data() + static_cast<size_t>(row) * width;
-      if (graphics) PutRow(out, width, across, [&](int x) { return palette[indices[x]]; });
-      else PutRow(out, width, across, [&](int x) { return Pack(text.At(x, row)); });
+    if (SDL_LockTexture(texture_, &band, &pixels, &pitch) != 0) return false;
+    for (int row = first; row < end; ++row) {
+      uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(row - first) * pitch);
+      if (graphics) {
+        const uint8_t* indices = frame.pixels.data() + static_cast<size_t>(row) * width;
+        PutRow(out, width, across, [&](int x) { return palette[indices[x]]; });
+      } else {
+        PutRow(out, width, across, [&](int x) { return Pack(text.At(x, row)); });
+      }
     }
-    if (end > y) SDL_UnlockTexture(texture_);
-    y = end + 1;
-  }
-  return true;
+    SDL_UnlockTexture(texture_);
+    return true;
+  });
 }
 
 // Shown at once, not at the host's next refresh. Only the borders are
@@ -278,12 +293,10 @@ SDL_Texture* MonitorWindow::StretchedRows(int width) {
 
 void MonitorWindow::StretchChangedRows(int width) {
   SDL_SetRenderTarget(renderer_, rows_);
-  for (int y = 0; y < textureHeight_;) {
-    int end = y;
-    while (end < textureHeight_ && changedRows_[end]) ++end;
-    SDL_Rect source{0, y, textureWidth_, end - y}, target{0, y, width, end - y};
-    if (end > y) SDL_RenderCopy(renderer_, texture_, &source, &target);
-    y = end + 1;
-  }
+  ForEachChangedBand(changedRows_, [&](int first, int end) {
+    SDL_Rect source{0, first, textureWidth_, end - first}, target{0, first, width, end - first};
+    SDL_RenderCopy(renderer_, texture_, &source, &target);
+    return true;
+  });
   SDL_SetRenderTarget(renderer_, nullptr);
 }
