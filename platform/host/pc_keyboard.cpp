@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/host/us_keyboard.h"
+#include "platform/machine/machine.h"
 
 namespace {
 
@@ -127,4 +128,9 @@ PcKeyPress PcKeyPressFor(UsbKey key, uint8_t modifiers) {
   BiosCode code = ChooseCode(*codes, modifiers);
   if (code == 0) return {};
   return {PcKeyPress::Kind::Keystroke, static_cast<uint8_t>(code & 0xFF), static_cast<uint8_t>(code >> 8)};
+}
+
+void PressPcKey(const PcKeyPress& press) {
+  if (press.kind == PcKeyPress::Kind::Keystroke) MachineStoreKeystroke(press.character, press.scan);
+  if (press.kind == PcKeyPress::Kind::CtrlBreak) MachineCtrlBreak();
 }

@@ -32,3 +32,7 @@ struct PcKeyPress {
 
 // modifiers: the PcModifier bits.
 PcKeyPress PcKeyPressFor(UsbKey key, uint8_t modifiers);
+
+// The press into the machine: its keystroke into the BIOS ring, or
+// Ctrl-Break. Called by the window and the page for each key they pass on.
+void PressPcKey(const PcKeyPress& press);

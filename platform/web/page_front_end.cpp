@@ -5,7 +5,6 @@
 // hands each retrace's picture to the page and waits there (page_library.js)
 // until the page wants the next one, which is when the sound made so far is
 // about to be heard; the audio is the clock.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -86,11 +85,8 @@ class PageSession : public Session {
   // The keys and taps that came while the machine waited, in order.
   static void TakeInput() {
     for (int input; (input = page_next_input()) != kNoInput;) {
-      PcKeyPress press;
-      if (input >> 16 == kAnyKey) press = PcKeyPressFor(UsbKey::Space, 0);
-      else press = PcKeyPressFor(static_cast<UsbKey>(input >> 8 & 0xFF), static_cast<uint8_t>(input & 0xFF));
-      if (press.kind == PcKeyPress::Kind::Keystroke) MachineStoreKeystroke(press.character, press.scan);
-      if (press.kind == PcKeyPress::Kind::CtrlBreak) MachineCtrlBreak();
+      if (input >> 16 == kAnyKey) PressPcKey(PcKeyPressFor(UsbKey::Space, 0));
+      else PressPcKey(PcKeyPressFor(static_cast<UsbKey>(input >> 8 & 0xFF), static_cast<uint8_t>(input & 0xFF)));
     }
   }
 
@@ -104,7 +100,7 @@ int RunWindow(const IntroOptions& options) {
   static PageSession session(options);
   std::string message;
   if (!session.Open(message)) {
-    std::fprintf(stderr, "intro: %s\n", OneLine(message).c_str());
+    Say("%s", OneLine(message).c_str());
     return 2;
   }
   RunProgramOnMachine(options, session);

@@ -140,9 +140,7 @@ class WindowSession : public Session {
       return;
     }
     if (paused_) return;
-    PcKeyPress press = PcKeyPressFor(key.keysym.scancode, key.keysym.mod);
-    if (press.kind == PcKeyPress::Kind::Keystroke) MachineStoreKeystroke(press.character, press.scan);
-    if (press.kind == PcKeyPress::Kind::CtrlBreak) MachineCtrlBreak();
+    PressPcKey(PcKeyPressFor(key.keysym.scancode, key.keysym.mod));
   }
 
   void Do(HostKey key) {
