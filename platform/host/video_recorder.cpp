@@ -61,14 +61,13 @@ int64_t VideoTime(uint64_t ns) { return static_cast<int64_t>((ns * 9 + 50'000) /
 // The picture at its own size as B, G, R, 0 bytes a pixel, the form both
 // encoders' frames are made from.
 int ToBgr0(const ViewerPicture& picture, std::vector<uint8_t>& out) {
-  const uint8_t* rgb = picture.graphics ? nullptr : picture.text.rgb.data();
-  size_t pixels = picture.graphics ? picture.frame.pixels.size() : picture.text.rgb.size() / 3;
+  size_t pixels = static_cast<size_t>(PictureWidth(picture)) * PictureHeight(picture);
   out.resize(pixels * 4);
   for (size_t i = 0; i < pixels; ++i) {
-    const uint8_t* colour = rgb ? rgb + i * 3 : &picture.frame.palette[picture.frame.pixels[i] * 3];
+    const uint8_t* colour = PictureColour(picture, i);
     out[i * 4] = colour[2], out[i * 4 + 1] = colour[1], out[i * 4 + 2] = colour[0], out[i * 4 + 3] = 0;
   }
-  return picture.graphics ? IndexedFrame::kWidth : picture.text.width;
+  return PictureWidth(picture);
 }
 
 struct Plane {

@@ -4,6 +4,8 @@
 #pragma once
 #include <stdint.h>
 
+#include <cstddef>
+
 #include "platform/host/picture.h"
 
 struct Machine;
@@ -19,6 +21,18 @@ struct ViewerPicture {
   IndexedFrame frame;  // when graphics
   RgbImage text;       // otherwise
 };
+
+// Its size, and the 8-bit red, green and blue of its pixel i, row by row:
+// what the front ends convert into their own pixel layouts.
+inline int PictureWidth(const ViewerPicture& picture) {
+  return picture.graphics ? IndexedFrame::kWidth : picture.text.width;
+}
+inline int PictureHeight(const ViewerPicture& picture) {
+  return picture.graphics ? IndexedFrame::kHeight : picture.text.height;
+}
+inline const uint8_t* PictureColour(const ViewerPicture& picture, size_t i) {
+  return picture.graphics ? &picture.frame.palette[picture.frame.pixels[i] * 3] : &picture.text.rgb[i * 3];
+}
 
 bool InGraphicsMode(const Machine& machine);
 ViewerPicture TakeViewerPicture(const Machine& machine, bool blinkOn);

@@ -34,13 +34,12 @@ struct RgbaPicture {
 };
 
 void ToRgba(const ViewerPicture& picture, RgbaPicture& out) {
-  const bool graphics = picture.graphics;
-  out.width = graphics ? IndexedFrame::kWidth : picture.text.width;
-  out.height = graphics ? IndexedFrame::kHeight : picture.text.height;
+  out.width = PictureWidth(picture);
+  out.height = PictureHeight(picture);
   size_t count = static_cast<size_t>(out.width) * out.height;
   out.pixels.resize(count * 4);
   for (size_t i = 0; i < count; ++i) {
-    const uint8_t* rgb = graphics ? &picture.frame.palette[picture.frame.pixels[i] * 3] : &picture.text.rgb[i * 3];
+    const uint8_t* rgb = PictureColour(picture, i);
     uint8_t* rgba = &out.pixels[i * 4];
     rgba[0] = rgb[0];
     rgba[1] = rgb[1];
