@@ -341,7 +341,10 @@ TEST_F(WindowedIntro, ACaptureThatCannotBeWrittenSaysWhyAndTheIntroGoesOn) {
     window = FindShownWindow(x_);
   ASSERT_NE(window, 0u);
   for (const char* keys : {"ctrl+F5", "ctrl+F6", "ctrl+shift+F5"}) Press(window, keys);
-  std::optional<int> exitCode = WaitForChild(intro, 20s);
+  // The video finds out only when the encoder's first buffer reaches the
+  // file, some seconds in; until then it encodes every frame, and under the
+  // sanitizers on a busy machine the show falls well behind real time.
+  std::optional<int> exitCode = WaitForChild(intro, 60s);
   if (!exitCode) StopChild(intro);
   EXPECT_EQ(exitCode, 124) << "the retrace limit's code, not a failed output's";
   std::string log = ReadBytes(work_ / "window.log");
