@@ -35,7 +35,10 @@ struct Moment {
   const char* name;
   int firstRetrace;
 };
-constexpr Moment kMoments[] = {{"text", 16}, {"logo", 140}};
+// In the scene the logo sways, the title pulses and the text scrolls: each
+// frame changes some rows and leaves the others, so that the rows the window
+// leaves as they were are checked with those it draws again.
+constexpr Moment kMoments[] = {{"text", 16}, {"logo", 140}, {"scene", 400}};
 constexpr int kFramesCompared = 50;  // from the first retrace on: the window stops within them
 constexpr int kWindowWidth = 960, kWindowHeight = 720;
 
@@ -129,7 +132,7 @@ class WindowedIntro : public testing::Test {
   std::vector<Expected> HeadlessPictures() {
     fs::path state = work_ / "text_state.bin";
     std::vector<std::string> argv = {INTRO_BINARY, "--headless", "--dump", std::to_string(kMoments[0].firstRetrace) + ":" + state.string(),
-                                     "--key", std::to_string(kMoments[1].firstRetrace + kFramesCompared)};
+                                     "--key", std::to_string(std::end(kMoments)[-1].firstRetrace + kFramesCompared)};
     for (const Moment& moment : kMoments)
       for (int i = 0; i < kFramesCompared; ++i)
         argv.insert(argv.end(), {"--dump", std::to_string(moment.firstRetrace + i) + ":" + Frame(moment, i)});
