@@ -10,7 +10,10 @@
 #   INTRO.EXE, and adplay playing the same song on the same FM core (Nuked)
 #   at the chip's rate; the window's sound costs its CPU over its --mute CPU,
 #   to compare with adplay's. Goals: the window at half of DOSBox's CPU or
-#   less, and 6 % of a core or less;
+#   less, and 6 % of a core or less. The CPU time is the scheduler's own
+#   count of time on a CPU, summed over the process's threads: the tick-
+#   sampled utime and stime of /proc/PID/stat misjudge a process that wakes
+#   70 times a second for well under a tick;
 # - the SDL renderer the window presents through on this display, and its
 #   cost of presenting one changed frame (bench_window_present);
 # - recording in the window: 30 s of virtual time with --video, .mp4 and
@@ -43,7 +46,6 @@ for run in 1 2 3 4 5; do
 done
 echo "start to first presented frame: ${starts[*]} ms (5 runs)"
 
-hz=$(getconf CLK_TCK)
 # The renderer the window takes on this display, as its present benchmark
 # (built beside intro) names it: the same choice, made the same way.
 present=$(find "$(dirname "$intro")/.." -name bench_window_present -type f -print -quit 2>/dev/null || true)
@@ -54,17 +56,26 @@ if [ -n "$present" ]; then
 else
   renderer="renderer not named (no bench_window_present beside intro)"
 fi
+# Each thread of process $1 so far: "tid name nanoseconds-on-a-CPU times-scheduled".
+thread_times() {
+  for task in /proc/"$1"/task/*; do
+    echo "${task##*/} $(tr ' ' _ <"$task/comm") $(cut -d' ' -f1,3 "$task/schedstat")"
+  done 2>/dev/null
+}
 # Runs the command in the background and prints "CPU% MiB" over the
-# measured seconds after the warm-up.
+# measured seconds after the warm-up; each thread's share and how often it
+# was scheduled go to $work/threads.txt.
 measure() {
   "$@" >"$work/measured.log" 2>&1 &
   pid=$!
   sleep "$warm_up"
-  local before after
-  before=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo 0)
+  thread_times "$pid" >"$work/before"
   sleep "$seconds"
-  if ! after=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null); then
-    echo "ended early"
+  thread_times "$pid" >"$work/after"
+  if ! kill -0 "$pid" 2>/dev/null; then
+    echo "ended early ($(tail -n1 "$work/measured.log"))" >&2
+    : >"$work/threads.txt"
+    echo "- -"
     pid=
     return
   fi
@@ -73,10 +84,16 @@ measure() {
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   pid=
-  awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" -v kib="$kib" \
-    'BEGIN { printf "%.1f %.0f\n", 100 * t / hz / s, kib / 1024 }'
+  awk -v s="$seconds" 'NR == FNR { ns[$1] = $3; times[$1] = $4; next }
+    { printf "  thread %s: %.1f%% of one core, scheduled %.0f times a second\n", $2, 100 * ($3 - ns[$1]) / 1e9 / s, ($4 - times[$1]) / s }' \
+    "$work/before" "$work/after" >"$work/threads.txt"
+  awk -v s="$seconds" -v kib="$kib" 'NR == FNR { ns[$1] = $3; next } { t += $3 - ns[$1] }
+    END { printf "%.1f %.0f\n", 100 * t / 1e9 / s, kib / 1024 }' "$work/before" "$work/after"
 }
-report() { echo "$1: $2% of one core, $3 MiB"; }
+report() {
+  echo "$1: $2% of one core, $3 MiB"
+  cat "$work/threads.txt"
+}
 
 read -r window_cpu window_mib < <(measure "$intro")
 report "window with sound, $renderer" "$window_cpu" "$window_mib"
@@ -90,13 +107,17 @@ if command -v dosbox >/dev/null && [ -f "$dos_intro" ]; then
   printf '[autoexec]\nmount c "%s"\nc:\nINTRO.EXE\n' "$work/dos" >"$work/dosbox.conf"
   read -r dosbox_cpu dosbox_mib < <(measure dosbox -conf "$work/dosbox.conf")
   report "DOSBox on INTRO.EXE" "$dosbox_cpu" "$dosbox_mib"
-  echo "window against DOSBox: $(awk -v w="$window_cpu" -v d="$dosbox_cpu" 'BEGIN { printf "%.2f", w / d }') of its CPU"
+  if [ "$dosbox_cpu" != - ]; then
+    echo "window against DOSBox: $(awk -v w="$window_cpu" -v d="$dosbox_cpu" 'BEGIN { printf "%.2f", w / d }') of its CPU"
+  fi
 fi
 if command -v adplay >/dev/null; then
   read -r adplay_cpu adplay_mib < <(measure adplay -e nuked -O sdl -f 49716 --16bit --stereo "$root/music/song.hsc")
   report "adplay -e nuked, the same song" "$adplay_cpu" "$adplay_mib"
-  echo "the window's sound over --mute against adplay: $(awk -v w="$window_cpu" -v m="$mute_cpu" -v a="$adplay_cpu" \
-    'BEGIN { printf "%.1f points, %.2fx", w - m, (w - m) / a }')"
+  if [ "$adplay_cpu" != - ]; then
+    echo "the window's sound over --mute against adplay: $(awk -v w="$window_cpu" -v m="$mute_cpu" -v a="$adplay_cpu" \
+      'BEGIN { printf "%.1f points, %.2fx", w - m, (w - m) / a }')"
+  fi
 fi
 
 retraces=2103  # the first retrace at or after 30 s at 70.086 Hz
