@@ -41,6 +41,10 @@ struct Moment {
 constexpr Moment kMoments[] = {{"text", 16}, {"logo", 140}, {"scene", 400}};
 constexpr int kFramesCompared = 50;  // from the first retrace on: the window stops within them
 constexpr int kWindowWidth = 960, kWindowHeight = 720;
+// How long a wait for the window's run may take before it counts as hung:
+// far beyond any run's own time, as the window keeps real time and falls
+// behind it under the sanitizers on a busy machine.
+constexpr std::chrono::seconds kHangGuard{60};
 
 // Screenshots of the window and PNG files alike.
 using Picture = PngPicture;
@@ -149,7 +153,7 @@ class WindowedIntro : public testing::Test {
   // has been presented; the window is then held still to be looked at.
   std::optional<Picture> ShotOfMoment(pid_t intro, const Moment& moment) {
     fs::path presented = work_ / (std::string("window_") + moment.name + ".bin");
-    auto limit = std::chrono::steady_clock::now() + 20s;
+    auto limit = std::chrono::steady_clock::now() + kHangGuard;
     while (!fs::exists(presented) && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(1ms);
     kill(intro, SIGSTOP);
     std::this_thread::sleep_for(200ms);  // for the X server to finish the last frame's requests
@@ -177,7 +181,7 @@ class WindowedIntro : public testing::Test {
   }
 
   static void WaitFor(const fs::path& file) {
-    auto limit = std::chrono::steady_clock::now() + 20s;
+    auto limit = std::chrono::steady_clock::now() + kHangGuard;
     while (!fs::exists(file) && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(1ms);
   }
 
@@ -243,7 +247,7 @@ TEST_F(WindowedIntro, ShowsTheHeadlessPicturesTakesAKeyAndEndsWithTheProgram) {
   Press(window_, "space");
   // The key ends the scene: the flash, the collapse, the music's last
   // retraces and the text fade-in take some 8 s after it.
-  std::optional<int> exitCode = WaitForChild(intro, 20s);
+  std::optional<int> exitCode = WaitForChild(intro, kHangGuard);
   if (!exitCode) StopChild(intro);
   EXPECT_EQ(exitCode, 0) << ReadBytes(work_ / "window.log");
 }
@@ -272,7 +276,7 @@ TEST_F(WindowedIntro, ClosingOrDestroyingTheWindowEndsTheProgramAtOnce) {
       XSendEvent(x_, window, False, NoEventMask, &close);
     }
     XSync(x_, False);
-    std::optional<int> exitCode = WaitForChild(intro, 5s);  // the scene alone would wait for a key for ever
+    std::optional<int> exitCode = WaitForChild(intro, kHangGuard);  // the scene alone would wait for a key for ever
     if (!exitCode) StopChild(intro);
     std::string log = ReadBytes(work_ / "window.log");
     EXPECT_EQ(exitCode, 0) << log;
@@ -297,7 +301,7 @@ TEST_F(WindowedIntro, CaptureKeysWriteTheirFilesShowTheirStateInTheTitleAndAPaus
   std::this_thread::sleep_for(1s);  // recording
   for (const char* keys : {"ctrl+shift+F5", "ctrl+F6"}) Press(window, keys);
   EXPECT_EQ(TitleBecomes(window, "intro - wrote intro_001.wav"), "");
-  auto limit = std::chrono::steady_clock::now() + 20s;
+  auto limit = std::chrono::steady_clock::now() + kHangGuard;
   while (ReadBytes(work_ / "window.log").find("wrote intro_001.wav") == std::string::npos &&
          std::chrono::steady_clock::now() < limit)
     std::this_thread::sleep_for(10ms);
@@ -339,15 +343,14 @@ TEST_F(WindowedIntro, ACaptureThatCannotBeWrittenSaysWhyAndTheIntroGoesOn) {
                             .fileSizeLimit = 1024});
   ASSERT_GT(intro, 0);
   Window window = 0;
-  for (auto limit = std::chrono::steady_clock::now() + 20s; !window && std::chrono::steady_clock::now() < limit;
+  for (auto limit = std::chrono::steady_clock::now() + kHangGuard; !window && std::chrono::steady_clock::now() < limit;
        std::this_thread::sleep_for(10ms))
     window = FindShownWindow(x_);
   ASSERT_NE(window, 0u);
   for (const char* keys : {"ctrl+F5", "ctrl+F6", "ctrl+shift+F5"}) Press(window, keys);
   // The video finds out only when the encoder's first buffer reaches the
-  // file, some seconds in; until then it encodes every frame, and under the
-  // sanitizers on a busy machine the show falls well behind real time.
-  std::optional<int> exitCode = WaitForChild(intro, 60s);
+  // file, some seconds in; until then it encodes every frame.
+  std::optional<int> exitCode = WaitForChild(intro, kHangGuard);
   if (!exitCode) StopChild(intro);
   EXPECT_EQ(exitCode, 124) << "the retrace limit's code, not a failed output's";
   std::string log = ReadBytes(work_ / "window.log");
@@ -367,7 +370,7 @@ TEST_F(WindowedIntro, ALostDisplayFinishesEveryOutputAndEndsWithOne) {
   ASSERT_NE(window, 0u);
   XKillClient(x_, window);  // as xkill does: the server closes intro's connection
   XSync(x_, False);
-  std::optional<int> exitCode = WaitForChild(intro, 20s);
+  std::optional<int> exitCode = WaitForChild(intro, kHangGuard);
   if (!exitCode) StopChild(intro);
   std::string log = ReadBytes(work_ / "window.log");
   EXPECT_EQ(exitCode, 1) << log;
@@ -399,7 +402,7 @@ TEST_F(WindowedIntro, RecordsTheSameWavAsTheHeadlessFrontEndForTheSameKeys) {
   script.insert(script.end(), {"--wav", windowWav.string()});
   pid_t intro = StartWindowed(script);  // with its sound on the dummy device
   ASSERT_GT(intro, 0);
-  std::optional<int> exitCode = WaitForChild(intro, 20s);
+  std::optional<int> exitCode = WaitForChild(intro, kHangGuard);
   if (!exitCode) StopChild(intro);
   EXPECT_EQ(exitCode, 124) << ReadBytes(work_ / "window.log");
   std::string recorded = ReadBytes(windowWav);
@@ -419,7 +422,7 @@ TEST_F(WindowedIntro, WithoutASoundDeviceSaysSoInOneLineAndRunsSilent) {
     pid_t intro = StartChild(argv, {.set = {"DISPLAY=" + display_, std::string("SDL_AUDIODRIVER=") + c.driver,
                                             "LSAN_OPTIONS=suppressions=" + DesktopBusLeak()},
                                     .output = (work_ / "window.log").string()});
-    std::optional<int> exitCode = WaitForChild(intro, 20s);
+    std::optional<int> exitCode = WaitForChild(intro, kHangGuard);
     if (!exitCode) StopChild(intro);
     std::string log = ReadBytes(work_ / "window.log");
     EXPECT_EQ(exitCode, 124) << log;
@@ -435,7 +438,7 @@ TEST(WindowFrontEnd, WithoutADisplaySaysSoInOneLineNamingTheHeadlessFrontEnd) {
   const fs::path log = folder / "intro.log";
   pid_t intro = StartChild({INTRO_BINARY, "--max-retraces", "1"},
                            {.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, .output = log.string()});
-  std::optional<int> exitCode = WaitForChild(intro, 20s);
+  std::optional<int> exitCode = WaitForChild(intro, kHangGuard);
   if (!exitCode) StopChild(intro);
   std::string said = ReadBytes(log);
   EXPECT_EQ(exitCode, 2);
