@@ -193,11 +193,11 @@ class WindowedIntro : public testing::Test {
         << ReadBytes(work_ / "xdotool.log");
   }
 
-  // Empty when the window's title becomes `expected` within a few seconds;
-  // otherwise the title it had.
+  // Empty when the window's title becomes `expected` before the guard
+  // against a hang runs out; otherwise the title it had.
   std::string TitleBecomes(Window window, const std::string& expected) {
     std::string title;
-    for (auto limit = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < limit;
+    for (auto limit = std::chrono::steady_clock::now() + kHangGuard; std::chrono::steady_clock::now() < limit;
          std::this_thread::sleep_for(10ms)) {
       char* name = nullptr;
       XFetchName(x_, window, &name);
