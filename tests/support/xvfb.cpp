@@ -1,6 +1,7 @@
 #include "tests/support/xvfb.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,6 +30,20 @@ pid_t LockHolder(int display) {
   return lock >> pid ? static_cast<pid_t>(pid) : -1;
 }
 
+// A lock left by a server that is gone is no obstacle: the next server for
+// that display removes it.
+bool InUse(int display) {
+  pid_t holder = LockHolder(display);
+  return holder > 0 && kill(holder, 0) == 0;
+}
+
+// Asked to end, the server removes its lock and socket; killed, it would
+// leave them behind, and every later run would step around them.
+void StopServer(pid_t pid) {
+  kill(pid, SIGTERM);
+  if (!WaitForChild(pid, 5s)) StopChild(pid);
+}
+
 bool TakesClients(const std::string& display) {
   return RunChild({"xdotool", "getdisplaygeometry"},
                   {.set = {"DISPLAY=" + display}, .output = "/dev/null", .errors = "/dev/null"}) == 0;
@@ -42,7 +57,7 @@ void Skip() { GTEST_SKIP() << "no X server could be started (Xvfb from Debian's 
 std::string Xvfb::Start(const std::string& screen, const std::filesystem::path& log) {
   for (int attempt = 0; attempt < kTries; ++attempt) {
     int display = kFirstDisplay + (getpid() + attempt) % kDisplayChoices;
-    if (std::filesystem::exists(LockFile(display))) continue;
+    if (InUse(display)) continue;
     const std::string name = ":" + std::to_string(display);
     pid_ = StartChild({"Xvfb", name, "-screen", "0", screen, "-nolisten", "tcp"}, {.output = log.string()});
     for (auto limit = std::chrono::steady_clock::now() + 10s; pid_ > 0 && std::chrono::steady_clock::now() < limit;
@@ -50,12 +65,12 @@ std::string Xvfb::Start(const std::string& screen, const std::filesystem::path& 
       if (WaitForChild(pid_, 0ms)) pid_ = -1;  // another server has the display
       else if (LockHolder(display) == pid_ && TakesClients(name)) return name;
     }
-    if (pid_ > 0) StopChild(pid_);
+    if (pid_ > 0) StopServer(pid_);
     pid_ = -1;
   }
   Skip();
   return "";
 }
 Xvfb::~Xvfb() {
-  if (pid_ > 0) StopChild(pid_);
+  if (pid_ > 0) StopServer(pid_);
 }
