@@ -59,7 +59,9 @@ std::string Xvfb::Start(const std::string& screen, const std::filesystem::path& 
     int display = kFirstDisplay + (getpid() + attempt) % kDisplayChoices;
     if (InUse(display)) continue;
     const std::string name = ":" + std::to_string(display);
-    pid_ = StartChild({"Xvfb", name, "-screen", "0", screen, "-nolisten", "tcp"}, {.output = log.string()});
+    // -noreset: by default the server resets when its last client leaves,
+    // refusing connections meanwhile; the check below is such a client.
+    pid_ = StartChild({"Xvfb", name, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, {.output = log.string()});
     for (auto limit = std::chrono::steady_clock::now() + 10s; pid_ > 0 && std::chrono::steady_clock::now() < limit;
          std::this_thread::sleep_for(50ms)) {
       if (WaitForChild(pid_, 0ms)) pid_ = -1;  // another server has the display

@@ -44,7 +44,7 @@ constexpr int kWindowWidth = 960, kWindowHeight = 720;
 // How long a wait for the window's run may take before it counts as hung:
 // far beyond any run's own time, as the window keeps real time and falls
 // behind it under the sanitizers on a busy machine.
-constexpr std::chrono::seconds kHangGuard{60};
+constexpr std::chrono::seconds kHangGuard{120};
 
 // Screenshots of the window and PNG files alike.
 using Picture = PngPicture;
