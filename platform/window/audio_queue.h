@@ -17,6 +17,8 @@
 
 #include <vector>
 
+#include "platform/machine/fm_chip.h"
+
 struct QueuePlan {
   bool restart = false;  // drop what the device still has queued
   double silence = 0;    // seconds of silence before the batch
@@ -25,13 +27,19 @@ struct QueuePlan {
 
 class AudioQueuePolicy {
  public:
+  // The device's own buffer, which it takes a period at a time. Each period
+  // wakes the host's audio thread, so it is not made shorter than the sound
+  // needs: about 21 ms at the chip's rate.
+  static constexpr int kDevicePeriodFrames = 1024;
+  static constexpr double kDevicePeriod = static_cast<double>(kDevicePeriodFrames) / kFmSampleRate;
   // Kept queued ahead of the device's own buffer: more than the longest gap
-  // between batches (one emulated frame) plus the device's period.
-  static constexpr double kLatency = 0.030;
-  // A device takes its sound a period (some 10 ms) at a time, so a single
-  // batch's error swings by that much; only errors well beyond it are real.
-  static constexpr double kRunDry = 0.025;
-  static constexpr double kStale = 0.025;
+  // between batches (one emulated frame, at most 1/60 s) plus the device's
+  // period.
+  static constexpr double kLatency = 1 / 60.0 + kDevicePeriod + 0.003;
+  // A single batch's error swings by a period as the device takes its sound;
+  // only errors well beyond that are real.
+  static constexpr double kRunDry = kDevicePeriod + 0.015;
+  static constexpr double kStale = kDevicePeriod + 0.015;
   static constexpr double kAveraging = 0.25;    // seconds of sound the error is averaged over
   static constexpr double kCorrection = 4.0;    // stretch per second of average error
   static constexpr double kLargestStretch = 0.02;

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr int kDevicePeriodFrames = 512;  // about 10 ms, the device's own buffer
 constexpr int kBytesPerFrame = 4;         // stereo, 16 bits
 constexpr double kHushSeconds = 0.02;     // the fade to silence at a pause
 
@@ -20,7 +19,7 @@ std::unique_ptr<SoundOutput> SoundOutput::Open(int volume, std::string& reason) 
   wanted.freq = kFmSampleRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 2;
-  wanted.samples = kDevicePeriodFrames;
+  wanted.samples = AudioQueuePolicy::kDevicePeriodFrames;
   SDL_AudioSpec obtained{};
   SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device == 0) {

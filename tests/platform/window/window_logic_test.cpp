@@ -274,13 +274,13 @@ TEST(AudioQueuePolicy, StartsAfreshWhenTheQueueHasGrownStale) {
   EXPECT_NEAR(plan.silence, SteadyQueue(kFrame), 1e-9);
 }
 
-// A device whose crystal runs fast or slow, taking 10 ms at a time, fed for
+// A device whose crystal runs fast or slow, taking a period at a time, fed for
 // a minute as the machine feeds it: at each retrace, a frame ahead of the
 // wall clock, the chip's sound of the frame in two batches (the chip renders
 // at most 512 frames at once). After the first seconds the queue stays close
 // to the latency, with no silence and no fresh start.
 TEST(AudioQueuePolicy, KeepsPaceWithADeviceThatRunsFastOrSlow) {
-  constexpr double kPeriod = 0.010;
+  constexpr double kPeriod = AudioQueuePolicy::kDevicePeriod;
   constexpr double kChunk = 512.0 / kFmSampleRate;
   for (double drift : {0.012, -0.012, 0.0002, 0.0}) {
     SCOPED_TRACE(drift);
