@@ -17,9 +17,9 @@ namespace {
 constexpr int kDefaultWidth = 960, kDefaultHeight = 720;
 constexpr char kTitle[] = "intro";
 // 32-bit pixels with the colours in the low 24 bits, as X displays of 24
-// and 32 bits keep them: the software renderer then scales without a
+// and 32 bits keep them: the window surface then takes them without a
 // conversion, and every GL renderer takes them as they are.
-constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_RGB888;
+constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_RGB888;
 
 // Everything the picture is made from, so that an unchanged picture is
 // recognised without making it.
@@ -65,25 +65,6 @@ void MarkChangedGraphicsRows(const std::vector<uint8_t>& now, const std::vector<
   }
 }
 
-// A row of the picture into the texture, each pixel `across` times; the
-// usual factors spelt out, so that a pixel's copies are stored at once.
-template <int kAcross, typename PixelAt>
-void PutRow(uint32_t* out, int width, PixelAt pixelAt) {
-  for (int x = 0; x < width; ++x) std::fill_n(out + static_cast<ptrdiff_t>(x) * kAcross, kAcross, pixelAt(x));
-}
-
-template <typename PixelAt>
-void PutRow(uint32_t* out, int width, int across, PixelAt pixelAt) {
-  switch (across) {
-    case 1: return PutRow<1>(out, width, pixelAt);
-    case 2: return PutRow<2>(out, width, pixelAt);
-    case 3: return PutRow<3>(out, width, pixelAt);
-    case 4: return PutRow<4>(out, width, pixelAt);
-    default:
-      for (int x = 0; x < width; ++x) std::fill_n(out + static_cast<ptrdiff_t>(x) * across, across, pixelAt(x));
-  }
-}
-
 // Calls `band(first, end)` for each run of changed rows, first to end - 1,
 // until it returns false; false then.
 template <typename Band>
@@ -116,9 +97,51 @@ bool DrawsGlOnTheCpu(SDL_Renderer* renderer) {
 
 }  // namespace
 
+// The picture of one moment, row by row in kPixelFormat.
+class PictureRows {
+ public:
+  PictureRows(const Machine& machine, bool blinkOn) : picture_(TakeViewerPicture(machine, blinkOn)) {
+    if (picture_.graphics)
+      for (int i = 0; i < 256; ++i) palette_[i] = Pack(&picture_.frame.palette[i * 3]);
+  }
+  bool Graphics() const { return picture_.graphics; }
+  int Width() const { return PictureWidth(picture_); }
+  int Height() const { return PictureHeight(picture_); }
+
+  void PutRow(int row, uint32_t* out) const {
+    ForEachPixel(row, [&](int x, uint32_t pixel) { out[x] = pixel; });
+  }
+  // Scaled across: column x at out[firstColumns[x]] up to out[firstColumns[x + 1]].
+  void PutScaledRow(int row, const std::vector<int>& firstColumns, uint32_t* out) const {
+    ForEachPixel(row, [&](int x, uint32_t pixel) { std::fill(out + firstColumns[x], out + firstColumns[x + 1], pixel); });
+  }
+
+ private:
+  template <typename Put>
+  void ForEachPixel(int row, Put put) const {
+    size_t at = static_cast<size_t>(row) * Width();
+    if (picture_.graphics) {
+      const uint8_t* indices = &picture_.frame.pixels[at];
+      for (int x = 0; x < Width(); ++x) put(x, palette_[indices[x]]);
+    } else {
+      for (int x = 0; x < Width(); ++x) put(x, Pack(PictureColour(picture_, at + x)));
+    }
+  }
+
+  ViewerPicture picture_;
+  uint32_t palette_[256];
+};
+
+namespace {
+
+uint8_t* PixelAt(SDL_Surface* surface, int x, int y) {
+  return static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch + x * surface->format->BytesPerPixel;
+}
+
+}  // namespace
+
 MonitorWindow::~MonitorWindow() {
   if (DisplayLost()) return;  // X can no longer be asked to free anything
-  if (rows_) SDL_DestroyTexture(rows_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -127,44 +150,46 @@ MonitorWindow::~MonitorWindow() {
 bool MonitorWindow::Open(bool fullScreen, std::string& message) {
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth, kDefaultHeight,
                              SDL_WINDOW_RESIZABLE | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  // The software renderer's window surface in memory shared with the
-  // display server, not in a GL texture drawn on the CPU once more.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // No vertical sync: frames are paced by the emulated retrace, and waiting
-  // for the host's refresh would hold the machine back to the host's rate.
-  // Without direct rendering GL would be drawn on the CPU: the software
-  // renderer is then taken without loading GL at all.
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, X11WithoutDirectRendering(window_) ? SDL_RENDERER_SOFTWARE : 0);
-  if (renderer_ && DrawsGlOnTheCpu(renderer_)) {
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
-  SDL_RendererInfo info;
-  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) {
+  if (!window_) {
     message = SDL_GetError();
     return false;
   }
-  keepsTarget_ = info.flags & SDL_RENDERER_SOFTWARE;
-  Present();
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The window surface in memory shared with the display server, not in a
+  // GL texture drawn on the CPU once more.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // No vertical sync: frames are paced by the emulated retrace, and waiting
+  // for the host's refresh would hold the machine back to the host's rate.
+  // Without direct rendering GL would be drawn on the CPU: the window
+  // surface is then taken without loading GL at all.
+  if (!X11WithoutDirectRendering(window_)) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ && DrawsGlOnTheCpu(renderer_)) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
+  if (!renderer_ && !SDL_GetWindowSurface(window_)) {
+    message = SDL_GetError();
+    return false;
+  }
   return true;
 }
 
-const char* MonitorWindow::RendererName() const {
+std::string MonitorWindow::PresentedThrough() const {
   SDL_RendererInfo info;
-  return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
+  if (!renderer_) return "the window surface";
+  return std::string("the ") + (SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown") + " renderer";
 }
 
 void MonitorWindow::Show(const Machine& machine, bool blinkOn) {
   CollectPictureInputs(machine, blinkOn, pictureInputs_);
   bool changed = pictureInputs_ != shownInputs_;
   if (!changed && !redraw_) return;
-  bool refit = redraw_ && texture_ && AcrossFactor(textureWidth_ / across_) != across_;
-  if (changed || refit) {
-    if (!MakePicture(machine, blinkOn)) return;
-    shownInputs_.swap(pictureInputs_);
-  }
-  Present();
+  PictureRows picture(machine, blinkOn);
+  MarkChangedRows(picture, changed);
+  if (!(renderer_ ? ShowThroughRenderer(picture) : ShowOnSurface(picture))) return;
+  shownInputs_.swap(pictureInputs_);
+  changedRows_.assign(changedRows_.size(), false);
+  redraw_ = false;
 }
 
 void MonitorWindow::ToggleFullScreen() {
@@ -179,124 +204,87 @@ void MonitorWindow::SetTitle(const std::string& title) {
   SDL_SetWindowTitle(window_, title.c_str());
 }
 
-// The software renderer takes the picture at the window's width when that
-// is a whole multiple of the picture's, each pixel repeated across as it
-// converts: the rows then reach the window by copies alone, without SDL's
-// stretch, which costs several times as much a pixel. Any other width is
-// stretched by SDL; a GPU takes the picture at its own size.
-int MonitorWindow::AcrossFactor(int pictureWidth) const {
-  int width = 0, height = 0;
-  if (!keepsTarget_ || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return 1;
-  int shown = FitMonitorPicture(width, height).width;
-  return shown >= pictureWidth && shown % pictureWidth == 0 ? shown / pictureWidth : 1;
+// Rows not shown yet stay marked; a picture of another size, a text screen
+// (it changes seldom) and a redraw are drawn whole.
+void MonitorWindow::MarkChangedRows(const PictureRows& picture, bool changed) {
+  bool sameSize = picture.Width() == pictureWidth_ && picture.Height() == pictureHeight_;
+  pictureWidth_ = picture.Width(), pictureHeight_ = picture.Height();
+  if (!sameSize || redraw_ || !picture.Graphics()) {
+    changedRows_.assign(static_cast<size_t>(pictureHeight_), true);
+    redraw_ = redraw_ || !sameSize;
+  } else if (changed) {
+    MarkChangedGraphicsRows(pictureInputs_, shownInputs_, changedRows_);
+  }
 }
 
-// Only the rows that changed are made and go to the texture, straight into
-// its memory. The text screen changes seldom: it is made whole.
-bool MonitorWindow::MakePicture(const Machine& machine, bool blinkOn) {
-  bool graphics = InGraphicsMode(machine);
-  int width = graphics ? IndexedFrame::kWidth : kTextColumns * 9, height = graphics ? IndexedFrame::kHeight : kTextRows * 16;
-  int across = AcrossFactor(width);
-  if (!texture_ || width * across != textureWidth_ || height != textureHeight_) {
+// The changed rows go straight into the texture's memory; the GPU scales
+// the whole texture into the 4:3 rectangle of a window cleared to black.
+bool MonitorWindow::ShowThroughRenderer(const PictureRows& picture) {
+  int width = picture.Width(), height = picture.Height(), textureWidth = 0, textureHeight = 0;
+  if (texture_) SDL_QueryTexture(texture_, nullptr, nullptr, &textureWidth, &textureHeight);
+  if (!texture_ || textureWidth != width || textureHeight != height) {
     if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, width * across, height);
+    texture_ = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!texture_) return false;
-    textureWidth_ = width * across, textureHeight_ = height, across_ = across;
-    changedRows_.assign(static_cast<size_t>(height), true);
-    redraw_ = true;
-  } else if (graphics) {
-    MarkChangedGraphicsRows(pictureInputs_, shownInputs_, changedRows_);
-  } else {
-    changedRows_.assign(changedRows_.size(), true);
   }
-  IndexedFrame frame;
-  RgbImage text;
-  uint32_t palette[256];
-  if (graphics) {
-    frame = CaptureGraphicsFrame(machine);
-    for (int i = 0; i < 256; ++i) palette[i] = Pack(&frame.palette[i * 3]);
-  } else {
-    text = RenderTextScreen(machine, blinkOn);
-  }
-  return ForEachChangedBand(changedRows_, [&](int first, int end) {
-    SDL_Rect band{0, first, textureWidth_, end - first};
+  bool drawn = ForEachChangedBand(changedRows_, [&](int first, int end) {
+    SDL_Rect band{0, first, width, end - first};
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_, &band, &pixels, &pitch) != 0) return false;
-    for (int row = first; row < end; ++row) {
-      uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(row - first) * pitch);
-      if (graphics) {
-        const uint8_t* indices = frame.pixels.data() + static_cast<size_t>(row) * width;
-        PutRow(out, width, across, [&](int x) { return palette[indices[x]]; });
-      } else {
-        PutRow(out, width, across, [&](int x) { return Pack(text.At(x, row)); });
-      }
-    }
+    for (int row = first; row < end; ++row)
+      picture.PutRow(row, reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(row - first) * pitch));
     SDL_UnlockTexture(texture_);
     return true;
   });
-}
-
-// Shown at once, not at the host's next refresh. Only the borders are
-// filled black, so that a 4:3 window is drawn once a frame, not twice.
-void MonitorWindow::Present() {
-  int width = 0, height = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
-  PictureRect rect = FitMonitorPicture(width, height);
-  SDL_Rect picture{rect.x, rect.y, rect.width, rect.height};
-  SDL_Rect borders[] = {{0, 0, width, rect.y},
-                        {0, rect.y + rect.height, width, height - rect.y - rect.height},
-                        {0, rect.y, rect.x, rect.height},
-                        {rect.x + rect.width, rect.y, width - rect.x - rect.width, rect.height}};
+  if (!drawn) return false;
+  int windowWidth = 0, windowHeight = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &windowWidth, &windowHeight) != 0) return false;
+  PictureRect rect = FitMonitorPicture(windowWidth, windowHeight);
+  SDL_Rect target{rect.x, rect.y, rect.width, rect.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  if (!texture_) SDL_RenderClear(renderer_);
-  else if (redraw_ || !keepsTarget_) SDL_RenderFillRects(renderer_, borders, 4);
-  if (texture_ && !keepsTarget_) SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
-  if (texture_ && keepsTarget_ && rect.width > 0) DrawChangedRows(rect);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
-  changedRows_.assign(changedRows_.size(), false);
-  redraw_ = false;
+  return true;
 }
 
-// The software renderer scales pixel by pixel. The picture's rows at the
-// window's width (the texture itself when it has that width, else stretched
-// across into a texture of that width) are copied unscaled to each window
-// row whose centre lies over them: a scale of 3.6 rows takes a few row
-// copies, at a fraction of the cost of stretching every window row.
-void MonitorWindow::DrawChangedRows(PictureRect rect) {
-  SDL_Texture* rows = textureWidth_ == rect.width ? texture_ : StretchedRows(rect.width);
-  if (!rows) return;
-  if (redraw_) changedRows_.assign(changedRows_.size(), true);
-  if (rows == rows_) StretchChangedRows(rect.width);
-  for (int row = 0; row < textureHeight_; ++row) {
-    if (!changedRows_[row]) continue;
-    SDL_Rect source{0, row, rect.width, 1};
-    for (int y = FirstTargetRow(row, textureHeight_, rect.height); y < FirstTargetRow(row + 1, textureHeight_, rect.height); ++y) {
-      SDL_Rect target{rect.x, rect.y + y, rect.width, 1};
-      SDL_RenderCopy(renderer_, rows, &source, &target);
-    }
+// Each changed picture row is scaled across once and copied to every window
+// row whose centre lies over it; only the bands of window rows drawn go to
+// the display. A new surface (the window changed size) is drawn whole,
+// black around the picture.
+bool MonitorWindow::ShowOnSurface(const PictureRows& picture) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return false;
+  PictureRect rect = FitMonitorPicture(surface->w, surface->h);
+  bool whole = redraw_ || surface != surface_ || rect != rect_;
+  if (whole) {
+    surface_ = surface, rect_ = rect;
+    firstColumns_.resize(static_cast<size_t>(picture.Width()) + 1);
+    for (int x = 0; x <= picture.Width(); ++x) firstColumns_[x] = FirstTargetRow(x, picture.Width(), rect.width);
+    scaledRow_.resize(static_cast<size_t>(rect.width));
+    changedRows_.assign(changedRows_.size(), true);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   }
-}
-
-// The texture of the picture's rows at the window's width, made anew (and
-// the window redrawn) when either changed size.
-SDL_Texture* MonitorWindow::StretchedRows(int width) {
-  if (!rows_ || width != rowsWidth_ || textureHeight_ != rowsHeight_) {
-    if (rows_) SDL_DestroyTexture(rows_);
-    rows_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width, textureHeight_);
-    if (!rows_) return nullptr;
-    rowsWidth_ = width, rowsHeight_ = textureHeight_;
-    redraw_ = true;
+  std::vector<SDL_Rect> sent;
+  if (whole) sent.push_back({0, 0, surface->w, surface->h});
+  if (rect.width > 0) {
+    if (SDL_LockSurface(surface) != 0) return false;
+    auto firstLine = [&](int row) { return FirstTargetRow(row, picture.Height(), rect.height); };
+    size_t lineBytes = static_cast<size_t>(rect.width) * surface->format->BytesPerPixel;
+    ForEachChangedBand(changedRows_, [&](int first, int end) {
+      for (int row = first; row < end; ++row) {
+        int top = firstLine(row), bottom = firstLine(row + 1);
+        if (top == bottom) continue;
+        picture.PutScaledRow(row, firstColumns_, scaledRow_.data());
+        uint8_t* line = PixelAt(surface, rect.x, rect.y + top);
+        SDL_ConvertPixels(rect.width, 1, kPixelFormat, scaledRow_.data(), rect.width * 4, surface->format->format, line, surface->pitch);
+        for (int y = top + 1; y < bottom; ++y) std::memcpy(PixelAt(surface, rect.x, rect.y + y), line, lineBytes);
+      }
+      if (!whole && firstLine(end) > firstLine(first)) sent.push_back({rect.x, rect.y + firstLine(first), rect.width, firstLine(end) - firstLine(first)});
+      return true;
+    });
+    SDL_UnlockSurface(surface);
   }
-  return rows_;
-}
-
-void MonitorWindow::StretchChangedRows(int width) {
-  SDL_SetRenderTarget(renderer_, rows_);
-  ForEachChangedBand(changedRows_, [&](int first, int end) {
-    SDL_Rect source{0, first, textureWidth_, end - first}, target{0, first, width, end - first};
-    SDL_RenderCopy(renderer_, texture_, &source, &target);
-    return true;
-  });
-  SDL_SetRenderTarget(renderer_, nullptr);
+  return sent.empty() || SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size())) == 0;
 }

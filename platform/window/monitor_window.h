@@ -1,13 +1,14 @@
 // The host window that stands for the emulated PC's monitor: the machine's
-// picture at its own size (320 x 200, or the 720 x 400 text screen) in a
-// streaming texture of an SDL renderer, scaled by nearest-neighbour sampling
-// into the largest centred 4:3 rectangle, black around it when the window
-// has another shape. With a GPU the scaling and most of the upload leave
-// the CPU. Without one SDL's software renderer scales it, into a window
-// surface that keeps what it was given, so that only the rows that changed
-// are drawn again; the texture then has the window's width where that is a
-// whole multiple of the picture's (960 for 320), so that the rows are only
-// copied.
+// picture (320 x 200, or the 720 x 400 text screen) scaled by nearest-
+// neighbour sampling into the largest centred 4:3 rectangle, black around
+// it when the window has another shape.
+// - With a GPU: the picture at its own size in a streaming texture of an SDL
+//   renderer, which scales it on the GPU.
+// - Without one (no direct rendering, or GL drawn by Mesa on the CPU): the
+//   rows that changed are scaled straight into SDL's window surface, which
+//   keeps what it was given, and only they are sent to the display. SDL's
+//   software renderer would draw the same into the same surface, but
+//   through a texture, a blit a row and a whole-window upload a frame.
 #pragma once
 #include <SDL_render.h>
 #include <SDL_video.h>
@@ -19,6 +20,7 @@
 #include "platform/window/picture_rect.h"
 
 struct Machine;
+class PictureRows;
 
 class MonitorWindow {
  public:
@@ -38,30 +40,27 @@ class MonitorWindow {
   // Changes the title when it differs from the one shown.
   void SetTitle(const std::string& title);
   SDL_Window* Sdl() const { return window_; }
-  // The SDL renderer that presents ("software", "opengl", ...).
-  const char* RendererName() const;
+  // How the picture reaches the window: "the opengl renderer", ..., or
+  // "the window surface".
+  std::string PresentedThrough() const;
 
  private:
-  int AcrossFactor(int pictureWidth) const;
-  bool MakePicture(const Machine& machine, bool blinkOn);
-  void Present();
-  void DrawChangedRows(PictureRect rect);
-  SDL_Texture* StretchedRows(int width);
-  void StretchChangedRows(int width);
+  void MarkChangedRows(const PictureRows& picture, bool changed);
+  bool ShowThroughRenderer(const PictureRows& picture);
+  bool ShowOnSurface(const PictureRows& picture);
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  bool keepsTarget_ = false;  // the software renderer: drawn rows stay drawn
+  SDL_Renderer* renderer_ = nullptr;  // none: the window surface
   SDL_Texture* texture_ = nullptr;
-  int textureWidth_ = 0, textureHeight_ = 0;
-  int across_ = 1;  // each of the picture's pixels is this many in the texture
+  int pictureWidth_ = 0, pictureHeight_ = 0;  // of the picture shown
   std::vector<uint8_t> pictureInputs_, shownInputs_;
-  // The rows of the texture that the window does not show yet.
+  // The picture's rows that the window does not show yet.
   std::vector<bool> changedRows_;
-  // For the software renderer: the picture's rows stretched to the window's
-  // width, when the texture does not have it.
-  SDL_Texture* rows_ = nullptr;
-  int rowsWidth_ = 0, rowsHeight_ = 0;
+  // The window surface drawn on, and the picture's place in it.
+  SDL_Surface* surface_ = nullptr;
+  PictureRect rect_;
+  std::vector<int> firstColumns_;  // where each picture column starts across the rectangle
+  std::vector<uint32_t> scaledRow_;
   std::string title_;
   bool redraw_ = true;
 };

@@ -14,8 +14,9 @@
 #   count of time on a CPU, summed over the process's threads: the tick-
 #   sampled utime and stime of /proc/PID/stat misjudge a process that wakes
 #   70 times a second for well under a tick;
-# - the SDL renderer the window presents through on this display, and its
-#   cost of presenting one changed frame (bench_window_present);
+# - how the window presents on this display (a renderer, or the window
+#   surface), and its cost of presenting one changed frame
+#   (bench_window_present);
 # - recording in the window: 30 s of virtual time with --video, .mp4 and
 #   .mkv: the frames in the file against the retraces the window presented.
 # Usage: bench/platform/window/bench_window.sh [path/to/intro] [path/to/INTRO.EXE]
@@ -46,15 +47,15 @@ for run in 1 2 3 4 5; do
 done
 echo "start to first presented frame: ${starts[*]} ms (5 runs)"
 
-# The renderer the window takes on this display, as its present benchmark
+# How the window presents on this display, as its present benchmark
 # (built beside intro) names it: the same choice, made the same way.
 present=$(find "$(dirname "$intro")/.." -name bench_window_present -type f -print -quit 2>/dev/null || true)
 if [ -n "$present" ]; then
   "$present" >"$work/present.txt" 2>&1 || true
-  renderer=$(head -n1 "$work/present.txt")
+  presenting=$(head -n1 "$work/present.txt")
   sed -n '2,$p' "$work/present.txt" | sed 's/^/presenting one changed frame, /'
 else
-  renderer="renderer not named (no bench_window_present beside intro)"
+  presenting="presented through a way not named (no bench_window_present beside intro)"
 fi
 # Each thread of process $1 so far: "tid name nanoseconds-on-a-CPU times-scheduled".
 thread_times() {
@@ -96,7 +97,7 @@ report() {
 }
 
 read -r window_cpu window_mib < <(measure "$intro")
-report "window with sound, $renderer" "$window_cpu" "$window_mib"
+report "window with sound, $presenting" "$window_cpu" "$window_mib"
 read -r mute_cpu mute_mib < <(measure "$intro" --mute)
 report "window with --mute" "$mute_cpu" "$mute_mib"
 if command -v dosbox >/dev/null && [ -f "$dos_intro" ]; then

@@ -1,7 +1,7 @@
 // CPU time the window front end spends on one emulated frame whose picture
 // has changed (made, uploaded, scaled and presented), for the 320 x 200 mode
-// and the text screen, in the default 960 x 720 window, and the SDL renderer
-// the window picked on this display. Every frame of a
+// and the text screen, in the default 960 x 720 window, and how the window
+// presents on this display (a renderer, or the window surface). Every frame of a
 // scene that moves costs this; an unchanged frame costs only a comparison.
 // Run it on the display to measure, e.g. under Xvfb.
 #include <SDL.h>
@@ -57,7 +57,7 @@ int main() {
     std::fprintf(stderr, "bench_window_present: %s\n", message.c_str());
     return 2;
   }
-  std::printf("renderer %s\n", window.RendererName());
+  std::printf("presented through %s\n", window.PresentedThrough().c_str());
   Measure(window, 0x13, "320 x 200, 256 colours");
   Measure(window, 0x03, "80 x 25 text");
   return 0;

@@ -252,6 +252,31 @@ TEST_F(WindowedIntro, ShowsTheHeadlessPicturesTakesAKeyAndEndsWithTheProgram) {
   EXPECT_EQ(exitCode, 0) << ReadBytes(work_ / "window.log");
 }
 
+// 800 x 600: 2.5 window pixels across to a picture pixel, 3 down.
+TEST_F(WindowedIntro, FillsAResizedWindowWithThePictureScaledByNearestSampling) {
+  const Moment& text = kMoments[0];
+  const Moment& scene = std::end(kMoments)[-1];
+  std::vector<Expected> expected = HeadlessPictures();
+  auto dumpOf = [&](const Moment& moment) {
+    return std::to_string(moment.firstRetrace) + ":" + (work_ / (std::string("window_") + moment.name + ".bin")).string();
+  };
+  pid_t intro = StartWindowed({"--dump", dumpOf(text), "--dump", dumpOf(scene)});
+  ASSERT_GT(intro, 0);
+  WaitFor(work_ / "window_text.bin");
+  Window window = FindShownWindow(x_);
+  ASSERT_NE(window, 0u) << ReadBytes(work_ / "window.log");
+  XResizeWindow(x_, window, 800, 600);
+  XSync(x_, False);
+  std::optional<Picture> shot = ShotOfMoment(intro, scene);
+  StopChild(intro);
+  ASSERT_TRUE(shot) << ReadBytes(work_ / "window.log");
+  ASSERT_EQ(shot->width, 800);
+  ASSERT_EQ(shot->height, 600);
+  int fewest = shot->width * shot->height;
+  for (const Picture& picture : expected.back().pictures) fewest = std::min(fewest, MismatchedPixels(*shot, picture, {}));
+  EXPECT_EQ(fewest, 0) << "no retrace's picture of the headless run is the window's";
+}
+
 TEST_F(WindowedIntro, ClosingOrDestroyingTheWindowEndsTheProgramAtOnce) {
   for (bool destroyed : {false, true}) {
     SCOPED_TRACE(destroyed ? "destroyed from outside" : "closed");
