@@ -41,12 +41,30 @@ uint32_t Pack(const uint8_t* rgb) { return static_cast<uint32_t>(rgb[0]) << 16 |
 // Where CollectPictureInputs puts the DAC and the frame's pixels.
 constexpr size_t kDacAt = 3, kPixelsAt = kDacAt + 768;
 
-// Marks the rows of the 320 x 200 frame that show something new: other
-// palette indices, or an index whose colour changed. The palette pulse
-// changes a few entries, which leaves the rows that do not use them alone.
-void MarkChangedGraphicsRows(const std::vector<uint8_t>& now, const std::vector<uint8_t>& before, std::vector<bool>& rows) {
+ChangedColumns Joined(ChangedColumns a, ChangedColumns b) {
+  if (!a.Any()) return b;
+  if (!b.Any()) return a;
+  return {std::min(a.begin, b.begin), std::max(a.end, b.end)};
+}
+
+// From the first to the last of the row's pixels for which changed(x) holds.
+template <typename Changed>
+ChangedColumns ColumnsWhere(int width, Changed changed) {
+  ChangedColumns columns{0, width};
+  while (columns.begin < width && !changed(columns.begin)) ++columns.begin;
+  if (columns.begin == width) return {};
+  while (!changed(columns.end - 1)) --columns.end;
+  return columns;
+}
+
+// Marks the columns of each row of the 320 x 200 frame that show something
+// new: other palette indices, or an index whose colour changed. The palette
+// pulse changes a few entries, which leaves the pixels that do not use them
+// alone.
+void MarkChangedGraphicsColumns(const std::vector<uint8_t>& now, const std::vector<uint8_t>& before, std::vector<ChangedColumns>& rows) {
+  constexpr int kWidth = IndexedFrame::kWidth;
   if (before.size() != now.size() || !std::equal(now.begin(), now.begin() + kDacAt, before.begin())) {
-    rows.assign(rows.size(), true);
+    rows.assign(rows.size(), {0, kWidth});
     return;
   }
   bool colourChanged[256], anyColour = false;
@@ -56,23 +74,21 @@ void MarkChangedGraphicsRows(const std::vector<uint8_t>& now, const std::vector<
   }
   uint8_t mask = now[2];  // the DAC's pixel mask, the same in both
   for (int y = 0; y < IndexedFrame::kHeight; ++y) {
-    const uint8_t* row = &now[kPixelsAt + static_cast<size_t>(y) * IndexedFrame::kWidth];
-    if (rows[y] || std::memcmp(row, &before[row - now.data()], IndexedFrame::kWidth) != 0) {
-      rows[y] = true;
-      continue;
-    }
-    rows[y] = anyColour && std::any_of(row, row + IndexedFrame::kWidth, [&](uint8_t p) { return colourChanged[p & mask]; });
+    const uint8_t* row = &now[kPixelsAt + static_cast<size_t>(y) * kWidth];
+    const uint8_t* old = &before[row - now.data()];
+    if (std::memcmp(row, old, kWidth) != 0) rows[y] = Joined(rows[y], ColumnsWhere(kWidth, [&](int x) { return row[x] != old[x]; }));
+    if (anyColour) rows[y] = Joined(rows[y], ColumnsWhere(kWidth, [&](int x) { return colourChanged[row[x] & mask]; }));
   }
 }
 
 // Calls `band(first, end)` for each run of changed rows, first to end - 1,
 // until it returns false; false then.
 template <typename Band>
-bool ForEachChangedBand(const std::vector<bool>& changed, Band band) {
+bool ForEachChangedBand(const std::vector<ChangedColumns>& changed, Band band) {
   const int rows = static_cast<int>(changed.size());
   for (int y = 0; y < rows;) {
     int end = y;
-    while (end < rows && changed[end]) ++end;
+    while (end < rows && changed[end].Any()) ++end;
     if (end > y && !band(y, end)) return false;
     y = end + 1;
   }
@@ -109,22 +125,23 @@ class PictureRows {
   int Height() const { return PictureHeight(picture_); }
 
   void PutRow(int row, uint32_t* out) const {
-    ForEachPixel(row, [&](int x, uint32_t pixel) { out[x] = pixel; });
+    ForEachPixel(row, {0, Width()}, [&](int x, uint32_t pixel) { out[x] = pixel; });
   }
-  // Scaled across: column x at out[firstColumns[x]] up to out[firstColumns[x + 1]].
-  void PutScaledRow(int row, const std::vector<int>& firstColumns, uint32_t* out) const {
-    ForEachPixel(row, [&](int x, uint32_t pixel) { std::fill(out + firstColumns[x], out + firstColumns[x + 1], pixel); });
+  // The columns asked for, scaled across: column x at out[firstColumns[x]]
+  // up to out[firstColumns[x + 1]].
+  void PutScaledColumns(int row, ChangedColumns columns, const std::vector<int>& firstColumns, uint32_t* out) const {
+    ForEachPixel(row, columns, [&](int x, uint32_t pixel) { std::fill(out + firstColumns[x], out + firstColumns[x + 1], pixel); });
   }
 
  private:
   template <typename Put>
-  void ForEachPixel(int row, Put put) const {
+  void ForEachPixel(int row, ChangedColumns columns, Put put) const {
     size_t at = static_cast<size_t>(row) * Width();
     if (picture_.graphics) {
       const uint8_t* indices = &picture_.frame.pixels[at];
-      for (int x = 0; x < Width(); ++x) put(x, palette_[indices[x]]);
+      for (int x = columns.begin; x < columns.end; ++x) put(x, palette_[indices[x]]);
     } else {
-      for (int x = 0; x < Width(); ++x) put(x, Pack(PictureColour(picture_, at + x)));
+      for (int x = columns.begin; x < columns.end; ++x) put(x, Pack(PictureColour(picture_, at + x)));
     }
   }
 
@@ -188,7 +205,7 @@ void MonitorWindow::Show(const Machine& machine, bool blinkOn) {
   MarkChangedRows(picture, changed);
   if (!(renderer_ ? ShowThroughRenderer(picture) : ShowOnSurface(picture))) return;
   shownInputs_.swap(pictureInputs_);
-  changedRows_.assign(changedRows_.size(), false);
+  changed_.assign(changed_.size(), {});
   redraw_ = false;
 }
 
@@ -210,10 +227,10 @@ void MonitorWindow::MarkChangedRows(const PictureRows& picture, bool changed) {
   bool sameSize = picture.Width() == pictureWidth_ && picture.Height() == pictureHeight_;
   pictureWidth_ = picture.Width(), pictureHeight_ = picture.Height();
   if (!sameSize || redraw_ || !picture.Graphics()) {
-    changedRows_.assign(static_cast<size_t>(pictureHeight_), true);
+    changed_.assign(static_cast<size_t>(pictureHeight_), {0, pictureWidth_});
     redraw_ = redraw_ || !sameSize;
   } else if (changed) {
-    MarkChangedGraphicsRows(pictureInputs_, shownInputs_, changedRows_);
+    MarkChangedGraphicsColumns(pictureInputs_, shownInputs_, changed_);
   }
 }
 
@@ -227,7 +244,7 @@ bool MonitorWindow::ShowThroughRenderer(const PictureRows& picture) {
     texture_ = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!texture_) return false;
   }
-  bool drawn = ForEachChangedBand(changedRows_, [&](int first, int end) {
+  bool drawn = ForEachChangedBand(changed_, [&](int first, int end) {
     SDL_Rect band{0, first, width, end - first};
     void* pixels = nullptr;
     int pitch = 0;
@@ -263,7 +280,7 @@ bool MonitorWindow::ShowOnSurface(const PictureRows& picture) {
     firstColumns_.resize(static_cast<size_t>(picture.Width()) + 1);
     for (int x = 0; x <= picture.Width(); ++x) firstColumns_[x] = FirstTargetRow(x, picture.Width(), rect.width);
     scaledRow_.resize(static_cast<size_t>(rect.width));
-    changedRows_.assign(changedRows_.size(), true);
+    changed_.assign(changed_.size(), {0, picture.Width()});
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   }
   std::vector<SDL_Rect> sent;
@@ -271,17 +288,22 @@ bool MonitorWindow::ShowOnSurface(const PictureRows& picture) {
   if (rect.width > 0) {
     if (SDL_LockSurface(surface) != 0) return false;
     auto firstLine = [&](int row) { return FirstTargetRow(row, picture.Height(), rect.height); };
-    size_t lineBytes = static_cast<size_t>(rect.width) * surface->format->BytesPerPixel;
-    ForEachChangedBand(changedRows_, [&](int first, int end) {
+    ForEachChangedBand(changed_, [&](int first, int end) {
+      ChangedColumns band;
       for (int row = first; row < end; ++row) {
         int top = firstLine(row), bottom = firstLine(row + 1);
+        band = Joined(band, changed_[row]);
         if (top == bottom) continue;
-        picture.PutScaledRow(row, firstColumns_, scaledRow_.data());
-        uint8_t* line = PixelAt(surface, rect.x, rect.y + top);
-        SDL_ConvertPixels(rect.width, 1, kPixelFormat, scaledRow_.data(), rect.width * 4, surface->format->format, line, surface->pitch);
-        for (int y = top + 1; y < bottom; ++y) std::memcpy(PixelAt(surface, rect.x, rect.y + y), line, lineBytes);
+        int left = firstColumns_[changed_[row].begin], width = firstColumns_[changed_[row].end] - left;
+        picture.PutScaledColumns(row, changed_[row], firstColumns_, scaledRow_.data());
+        uint8_t* line = PixelAt(surface, rect.x + left, rect.y + top);
+        SDL_ConvertPixels(width, 1, kPixelFormat, &scaledRow_[left], width * 4, surface->format->format, line, surface->pitch);
+        for (int y = top + 1; y < bottom; ++y)
+          std::memcpy(PixelAt(surface, rect.x + left, rect.y + y), line, static_cast<size_t>(width) * surface->format->BytesPerPixel);
       }
-      if (!whole && firstLine(end) > firstLine(first)) sent.push_back({rect.x, rect.y + firstLine(first), rect.width, firstLine(end) - firstLine(first)});
+      int left = firstColumns_[band.begin], right = firstColumns_[band.end];
+      if (!whole && firstLine(end) > firstLine(first) && right > left)
+        sent.push_back({rect.x + left, rect.y + firstLine(first), right - left, firstLine(end) - firstLine(first)});
       return true;
     });
     SDL_UnlockSurface(surface);

@@ -22,6 +22,13 @@
 struct Machine;
 class PictureRows;
 
+// The columns of a picture row not shown yet, begin to end - 1: a row changes
+// only where the logo moved or a pulsing colour lies, not always across.
+struct ChangedColumns {
+  int begin = 0, end = 0;  // none when equal
+  bool Any() const { return begin < end; }
+};
+
 class MonitorWindow {
  public:
   MonitorWindow() = default;
@@ -54,8 +61,8 @@ class MonitorWindow {
   SDL_Texture* texture_ = nullptr;
   int pictureWidth_ = 0, pictureHeight_ = 0;  // of the picture shown
   std::vector<uint8_t> pictureInputs_, shownInputs_;
-  // The picture's rows that the window does not show yet.
-  std::vector<bool> changedRows_;
+  // What the window does not show yet of each of the picture's rows.
+  std::vector<ChangedColumns> changed_;
   // The window surface drawn on, and the picture's place in it.
   SDL_Surface* surface_ = nullptr;
   PictureRect rect_;
