@@ -5,15 +5,16 @@
 # - start: wall time from launching `intro` to its first presented frame
 #   (the dump of retrace 1 is written right after that frame is presented);
 # - CPU and memory over 30 s of the scene (band, pulse and scroller: a new
-#   picture every retrace, and the music), from utime + stime and VmRSS in
-#   /proc/PID: the window with sound, the window with --mute, DOSBox on
-#   INTRO.EXE, and adplay playing the same song on the same FM core (Nuked)
-#   at the chip's rate; the window's sound costs its CPU over its --mute CPU,
-#   to compare with adplay's. Goals: the window at half of DOSBox's CPU or
-#   less, and 6 % of a core or less. The CPU time is the scheduler's own
-#   count of time on a CPU, summed over the process's threads: the tick-
-#   sampled utime and stime of /proc/PID/stat misjudge a process that wakes
-#   70 times a second for well under a tick;
+#   picture every retrace, and the music), the median of three rounds: the
+#   window with sound, the window with --mute, DOSBox on INTRO.EXE, and
+#   adplay playing the same song on the same FM core (Nuked) at the chip's
+#   rate; the window's sound costs its CPU over its --mute CPU, to compare
+#   with adplay's. Goals: the window at half of DOSBox's CPU or less, and
+#   6 % of a core or less. The CPU time is the scheduler's own count of time
+#   on a CPU (/proc/PID/task/*/schedstat), summed over the process's
+#   threads: the tick-sampled utime and stime of /proc/PID/stat misjudge a
+#   process that wakes 70 times a second for well under a tick; the memory
+#   is VmRSS at the end;
 # - how the window presents on this display (a renderer, or the window
 #   surface), and its cost of presenting one changed frame
 #   (bench_window_present);
@@ -91,32 +92,64 @@ measure() {
   awk -v s="$seconds" -v kib="$kib" 'NR == FNR { ns[$1] = $3; next } { t += $3 - ns[$1] }
     END { printf "%.1f %.0f\n", 100 * t / 1e9 / s, kib / 1024 }' "$work/before" "$work/after"
 }
-report() {
-  echo "$1: $2% of one core, $3 MiB"
-  cat "$work/threads.txt"
-}
-
-read -r window_cpu window_mib < <(measure "$intro")
-report "window with sound, $presenting" "$window_cpu" "$window_mib"
-read -r mute_cpu mute_mib < <(measure "$intro" --mute)
-report "window with --mute" "$mute_cpu" "$mute_mib"
+# The subjects, each exec'd so that the process measured is the program.
+run_window() { exec "$intro"; }
+run_mute() { exec "$intro" --mute; }
+run_dosbox() { exec dosbox -conf "$work/dosbox.conf"; }
+run_adplay() { exec adplay -e nuked -O sdl -f 49716 --16bit --stereo "$root/music/song.hsc"; }
+subjects=(window mute)
 if command -v dosbox >/dev/null && [ -f "$dos_intro" ]; then
   mkdir "$work/dos"
   cp "$dos_intro" "$work/dos/INTRO.EXE"
   # DOSBox as it comes (cycles=auto); scripts/run-intro --dos gives it a
   # faster CPU, which costs it more.
   printf '[autoexec]\nmount c "%s"\nc:\nINTRO.EXE\n' "$work/dos" >"$work/dosbox.conf"
-  read -r dosbox_cpu dosbox_mib < <(measure dosbox -conf "$work/dosbox.conf")
-  report "DOSBox on INTRO.EXE" "$dosbox_cpu" "$dosbox_mib"
-  if [ "$dosbox_cpu" != - ]; then
-    echo "window against DOSBox: $(awk -v w="$window_cpu" -v d="$dosbox_cpu" 'BEGIN { printf "%.2f", w / d }') of its CPU"
+  subjects+=(dosbox)
+fi
+if command -v adplay >/dev/null; then subjects+=(adplay); fi
+
+# The subjects are measured in turn, round after round, so that a change in
+# the machine's load falls on all of them alike; each figure is the median
+# of its rounds ("-" when a run ended early), with the threads of that run.
+rounds=3
+declare -A cpu mib median
+for round in $(seq "$rounds"); do
+  for subject in "${subjects[@]}"; do
+    read -r c m < <(measure "run_$subject")
+    cpu[$subject]+="$c "
+    mib[$subject]+="$m "
+    cp "$work/threads.txt" "$work/threads.$subject.$round"
+  done
+done
+# Prints "CPU MiB round" of the subject's median run.
+median_run() {
+  local -a c m
+  read -r -a c <<<"${cpu[$1]}"
+  read -r -a m <<<"${mib[$1]}"
+  case " ${c[*]} " in *" - "*) echo "- - 1"; return ;; esac
+  for i in "${!c[@]}"; do echo "${c[$i]} ${m[$i]} $((i + 1))"; done | sort -g | sed -n "$(((${#c[@]} + 1) / 2))p"
+}
+report() {
+  local c m round
+  read -r c m round < <(median_run "$1")
+  median[$1]=$c
+  echo "$2: $c% of one core, $m MiB (rounds: ${cpu[$1]% })"
+  cat "$work/threads.$1.$round"
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+report window "window with sound, $presenting"
+report mute "window with --mute"
+if [ -n "${cpu[dosbox]:-}" ]; then
+  report dosbox "DOSBox on INTRO.EXE"
+  if [ "${median[dosbox]}" != - ] && [ "${median[window]}" != - ]; then
+    echo "window against DOSBox: $(ratio "${median[window]}" "${median[dosbox]}") of its CPU"
   fi
 fi
-if command -v adplay >/dev/null; then
-  read -r adplay_cpu adplay_mib < <(measure adplay -e nuked -O sdl -f 49716 --16bit --stereo "$root/music/song.hsc")
-  report "adplay -e nuked, the same song" "$adplay_cpu" "$adplay_mib"
-  if [ "$adplay_cpu" != - ]; then
-    echo "the window's sound over --mute against adplay: $(awk -v w="$window_cpu" -v m="$mute_cpu" -v a="$adplay_cpu" \
+if [ -n "${cpu[adplay]:-}" ]; then
+  report adplay "adplay -e nuked, the same song"
+  if [ "${median[adplay]}" != - ] && [ "${median[window]}" != - ] && [ "${median[mute]}" != - ]; then
+    echo "the window's sound over --mute against adplay: $(awk -v w="${median[window]}" -v m="${median[mute]}" -v a="${median[adplay]}" \
       'BEGIN { printf "%.1f points, %.2fx", w - m, (w - m) / a }')"
   fi
 fi
