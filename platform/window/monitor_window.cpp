@@ -266,10 +266,10 @@ bool MonitorWindow::ShowThroughRenderer(const PictureRows& picture) {
   return true;
 }
 
-// Each changed picture row is scaled across once and copied to every window
-// row whose centre lies over it; only the bands of window rows drawn go to
-// the display. A new surface (the window changed size) is drawn whole,
-// black around the picture.
+// What changed of each picture row is scaled across once and copied to
+// every window row whose centre lies over it; only the rectangles drawn go
+// to the display, one for each band of changed rows. A new surface (the
+// window changed size) is drawn whole, black around the picture.
 bool MonitorWindow::ShowOnSurface(const PictureRows& picture) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return false;

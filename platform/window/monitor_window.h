@@ -4,9 +4,9 @@
 // it when the window has another shape.
 // - With a GPU: the picture at its own size in a streaming texture of an SDL
 //   renderer, which scales it on the GPU.
-// - Without one (no direct rendering, or GL drawn by Mesa on the CPU): the
-//   rows that changed are scaled straight into SDL's window surface, which
-//   keeps what it was given, and only they are sent to the display. SDL's
+// - Without one (no direct rendering, or GL drawn by Mesa on the CPU): what
+//   changed of each row is scaled straight into SDL's window surface, which
+//   keeps what it was given, and only that is sent to the display. SDL's
 //   software renderer would draw the same into the same surface, but
 //   through a texture, a blit a row and a whole-window upload a frame.
 #pragma once
