@@ -47,12 +47,13 @@ ChangedColumns Joined(ChangedColumns a, ChangedColumns b) {
   return {std::min(a.begin, b.begin), std::max(a.end, b.end)};
 }
 
-// From the first to the last of the row's pixels for which changed(x) holds.
+// From the first to the last of the pixels from `from` to `to` - 1 for which
+// changed(x) holds.
 template <typename Changed>
-ChangedColumns ColumnsWhere(int width, Changed changed) {
-  ChangedColumns columns{0, width};
-  while (columns.begin < width && !changed(columns.begin)) ++columns.begin;
-  if (columns.begin == width) return {};
+ChangedColumns ColumnsWhere(int from, int to, Changed changed) {
+  ChangedColumns columns{from, to};
+  while (columns.begin < to && !changed(columns.begin)) ++columns.begin;
+  if (columns.begin == to) return {};
   while (!changed(columns.end - 1)) --columns.end;
   return columns;
 }
@@ -76,8 +77,14 @@ void MarkChangedGraphicsColumns(const std::vector<uint8_t>& now, const std::vect
   for (int y = 0; y < IndexedFrame::kHeight; ++y) {
     const uint8_t* row = &now[kPixelsAt + static_cast<size_t>(y) * kWidth];
     const uint8_t* old = &before[row - now.data()];
-    if (std::memcmp(row, old, kWidth) != 0) rows[y] = Joined(rows[y], ColumnsWhere(kWidth, [&](int x) { return row[x] != old[x]; }));
-    if (anyColour) rows[y] = Joined(rows[y], ColumnsWhere(kWidth, [&](int x) { return colourChanged[row[x] & mask]; }));
+    ChangedColumns moved;
+    if (std::memcmp(row, old, kWidth) != 0) moved = ColumnsWhere(0, kWidth, [&](int x) { return row[x] != old[x]; });
+    rows[y] = Joined(rows[y], moved);
+    if (!anyColour) continue;
+    // Colours are looked up only beside what moved, which is drawn anyway.
+    auto recoloured = [&](int x) { return colourChanged[row[x] & mask]; };
+    rows[y] = Joined(rows[y], ColumnsWhere(0, moved.Any() ? moved.begin : kWidth, recoloured));
+    if (moved.Any()) rows[y] = Joined(rows[y], ColumnsWhere(moved.end, kWidth, recoloured));
   }
 }
 
