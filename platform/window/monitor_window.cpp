@@ -103,8 +103,8 @@ bool ForEachChangedBand(const std::vector<ChangedColumns>& changed, Band band) {
 }
 
 // Mesa's rasterisers on the CPU (a host without a GPU) draw a scaled GL
-// frame at several times the cost of the software renderer's blit. Asked of
-// the renderer's current context.
+// frame at several times the cost of drawing into the window surface.
+// Asked of the renderer's current context.
 bool DrawsGlOnTheCpu(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
@@ -191,11 +191,12 @@ bool MonitorWindow::Open(bool fullScreen, std::string& message) {
     SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
   }
-  if (!renderer_ && !SDL_GetWindowSurface(window_)) {
-    message = SDL_GetError();
-    return false;
-  }
-  return true;
+  if (renderer_ || SDL_GetWindowSurface(window_)) return true;
+  // A video driver without a window surface of its own: any renderer that
+  // draws, on the CPU or not.
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) message = SDL_GetError();
+  return renderer_ != nullptr;
 }
 
 std::string MonitorWindow::PresentedThrough() const {
