@@ -22,8 +22,8 @@
 struct Machine;
 class PictureRows;
 
-// The columns of a picture row not shown yet, begin to end - 1: a row changes
-// only where the logo moved or a pulsing colour lies, not always across.
+// The columns of a picture row not shown yet, begin to end - 1: a row often
+// changes only in part, where something moved or a colour it uses changed.
 struct ChangedColumns {
   int begin = 0, end = 0;  // none when equal
   bool Any() const { return begin < end; }
